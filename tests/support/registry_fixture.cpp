@@ -1,0 +1,65 @@
+#include "support/registry_fixture.h"
+
+#include <stdexcept>
+
+namespace tzgm::testing {
+
+using platform::RegistryKey;
+using platform::RegistryStatus;
+
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name,
+                                                     const std::optional<QByteArray>& value)
+    : name_(name) {
+    if (qEnvironmentVariableIsSet(name)) {
+        saved_ = qgetenv(name);
+    }
+    if (value) {
+        qputenv(name, *value);
+    } else {
+        qunsetenv(name);
+    }
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+    if (saved_) {
+        qputenv(name_, *saved_);
+    } else {
+        qunsetenv(name_);
+    }
+}
+
+// dir_ is declared before config_, so the folder exists before the variable names it.
+TemporaryRegistry::TemporaryRegistry() : config_("XDG_CONFIG_HOME", dir_.path().toLocal8Bit()) {
+    if (!dir_.isValid()) {
+        throw std::runtime_error("no temporary folder");
+    }
+}
+
+void TemporaryRegistry::put(const QString& key, const QString& name, std::uint32_t type,
+                            const QByteArray& data) {
+    RegistryKey k;
+    if (k.open(platform::HKEY_CURRENT_USER, key, RegistryKey::Access::Write) !=
+            RegistryStatus::Ok ||
+        k.writeValue(name, type, data) != RegistryStatus::Ok) {
+        throw std::runtime_error("cannot write the test value");
+    }
+}
+
+std::optional<platform::RegistryValue> TemporaryRegistry::get(const QString& key,
+                                                              const QString& name) {
+    RegistryKey k;
+    platform::RegistryValue value;
+    if (k.open(platform::HKEY_CURRENT_USER, key, RegistryKey::Access::Read) != RegistryStatus::Ok ||
+        k.readValue(name, value) != RegistryStatus::Ok) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool TemporaryRegistry::keyExists(const QString& key) {
+    RegistryKey k;
+    return k.open(platform::HKEY_CURRENT_USER, key, RegistryKey::Access::Read) ==
+           RegistryStatus::Ok;
+}
+
+} // namespace tzgm::testing

@@ -1,0 +1,46 @@
+#pragma once
+// Test helpers for code that reaches the registry: each TemporaryRegistry points
+// XDG_CONFIG_HOME at a fresh folder of its own, so a test never sees the user's registry or
+// another test's, and puts the variable back when it ends.
+#include "platform/registry.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace tzgm::testing {
+
+// Sets (or, with nullopt, unsets) an environment variable for the life of the object.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const char* name, const std::optional<QByteArray>& value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<QByteArray> saved_;
+};
+
+class TemporaryRegistry {
+public:
+    TemporaryRegistry();
+
+    QString databasePath() const { return platform::registryDatabasePath(); }
+    // A folder of the test's own for files.
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+    // Direct access to HKEY_CURRENT_USER values, bypassing the code under test.
+    void put(const QString& key, const QString& name, std::uint32_t type, const QByteArray& data);
+    std::optional<platform::RegistryValue> get(const QString& key, const QString& name);
+    bool keyExists(const QString& key);
+
+private:
+    QTemporaryDir dir_;
+    ScopedEnvironmentVariable config_;
+};
+
+} // namespace tzgm::testing
