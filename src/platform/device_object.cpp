@@ -1,0 +1,308 @@
+#include "platform/device_object.h"
+
+#include "platform/device_protocol.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tzgm::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A synchronous call has no overlapped record to cancel, so a device that never answers
+// would hang the caller's main thread; after this long the call gives up.
+constexpr int kSynchronousLimitMs = 30000;
+// Once a reply has started, the rest follows at once from a live device.
+constexpr int kReplyBodyLimitMs = 10000;
+
+int remainingMs(std::optional<Clock::time_point> deadline) {
+    if (!deadline) {
+        return -1;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(left, 0));
+}
+
+class SocketDeviceObject final : public DeviceObject {
+public:
+    SocketDeviceObject(int socketFd, int wakeFd) : socket_(socketFd), wake_(wakeFd) {}
+    ~SocketDeviceObject() override {
+        ::close(socket_);
+        ::close(wake_);
+    }
+
+    std::uint32_t ioControl(std::uint32_t code, const void* in, std::size_t inLength, void* out,
+                            std::size_t outLength, std::size_t* returned) override {
+        if (returned) {
+            *returned = 0;
+        }
+        const std::uint32_t started = startIoControl(code, in, inLength, outLength);
+        if (started != kErrorIoPending) {
+            return started;
+        }
+        const std::uint32_t status = waitIoControl(out, outLength, returned, kSynchronousLimitMs);
+        if (status == kErrorIoPending) {
+            close();
+            return kErrorTimeout;
+        }
+        return status;
+    }
+
+    std::uint32_t startIoControl(std::uint32_t code, const void* in, std::size_t inLength,
+                                 std::size_t outLength) override {
+        if (inLength > kDeviceWireMaxLength || outLength > kDeviceWireMaxLength) {
+            return kErrorInvalidParameter;
+        }
+        std::lock_guard lock(mutex_);
+        if (closed_ || broken_) {
+            return broken_ ? kErrorDeviceNotConnected : kErrorInvalidHandle;
+        }
+        if (pending_) {
+            return kErrorBusy;
+        }
+        const std::uint32_t id = nextId_++;
+        DeviceRequestHeader header;
+        header.op = kDeviceOpIoControl;
+        header.id = id;
+        header.code = code;
+        header.inLength = static_cast<std::uint32_t>(inLength);
+        header.outLength = static_cast<std::uint32_t>(outLength);
+        const auto head = encodeRequestHeader(header);
+        if (!sendAll(head.data(), head.size()) ||
+            (inLength > 0 && !sendAll(static_cast<const unsigned char*>(in), inLength))) {
+            broken_ = true;
+            return kErrorDeviceNotConnected;
+        }
+        pending_ = id;
+        cancelled_ = false;
+        return kErrorIoPending;
+    }
+
+    std::uint32_t waitIoControl(void* out, std::size_t outLength, std::size_t* returned,
+                                int timeoutMs) override {
+        if (returned) {
+            *returned = 0;
+        }
+        std::uint32_t id = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (!pending_) {
+                return closed_ ? kErrorInvalidHandle : kErrorInvalidParameter;
+            }
+            id = *pending_;
+        }
+        std::optional<Clock::time_point> deadline;
+        if (timeoutMs >= 0) {
+            deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        }
+        for (;;) {
+            pollfd fds[2] = {{socket_, POLLIN, 0}, {wake_, POLLIN, 0}};
+            const int n = ::poll(fds, 2, remainingMs(deadline));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n == 0) {
+                return kErrorIoPending;
+            }
+            if (n < 0) {
+                return finish(kErrorGenFailure);
+            }
+            if (fds[1].revents & POLLIN) {
+                std::uint64_t drained = 0;
+                [[maybe_unused]] const auto r = ::read(wake_, &drained, sizeof drained);
+                std::lock_guard lock(mutex_);
+                if (cancelled_ || closed_) {
+                    pending_.reset();
+                    return kErrorOperationAborted;
+                }
+                continue;
+            }
+            // The socket is readable: a reply, or the end of the device.
+            DeviceReplyBytes head{};
+            if (!receiveAll(head.data(), head.size())) {
+                return finish(kErrorDeviceNotConnected);
+            }
+            const auto reply = decodeReplyHeader(head.data());
+            if (!reply) {
+                return finish(kErrorDeviceNotConnected);
+            }
+            // A reply to a request we already ended locally (cancel raced the answer).
+            const bool stale = reply->id != id;
+            const std::size_t keep =
+                stale ? 0 : std::min<std::size_t>(reply->returnedLength, outLength);
+            if (keep > 0 && !receiveAll(static_cast<unsigned char*>(out), keep)) {
+                return finish(kErrorDeviceNotConnected);
+            }
+            if (!discard(reply->returnedLength - keep)) {
+                return finish(kErrorDeviceNotConnected);
+            }
+            if (stale) {
+                continue;
+            }
+            if (returned) {
+                *returned = keep;
+            }
+            std::lock_guard lock(mutex_);
+            pending_.reset();
+            return reply->status;
+        }
+    }
+
+    void cancel() override {
+        std::lock_guard lock(mutex_);
+        if (!pending_ || cancelled_) {
+            return;
+        }
+        cancelled_ = true;
+        // Tell the device too, so it drops the request instead of answering it later; the
+        // waiter does not wait for that answer, a hung device cannot block a stop.
+        DeviceRequestHeader header;
+        header.op = kDeviceOpCancel;
+        header.id = *pending_;
+        const auto head = encodeRequestHeader(header);
+        if (!broken_ && !sendAll(head.data(), head.size())) {
+            broken_ = true;
+        }
+        wake();
+    }
+
+    void close() override {
+        std::lock_guard lock(mutex_);
+        if (closed_) {
+            return;
+        }
+        closed_ = true;
+        // The descriptor itself stays valid until destruction, so a waiting thread never
+        // polls a number the process has meanwhile reused.
+        ::shutdown(socket_, SHUT_RDWR);
+        wake();
+    }
+
+private:
+    void wake() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto r = ::write(wake_, &one, sizeof one);
+    }
+
+    std::uint32_t finish(std::uint32_t status) {
+        std::lock_guard lock(mutex_);
+        pending_.reset();
+        if (closed_ || cancelled_) {
+            return kErrorOperationAborted;
+        }
+        broken_ = true;
+        return status;
+    }
+
+    bool sendAll(const unsigned char* data, std::size_t length) {
+        while (length > 0) {
+            const ssize_t n = ::send(socket_, data, length, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            data += n;
+            length -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool receiveAll(unsigned char* data, std::size_t length) {
+        while (length > 0) {
+            pollfd fd{socket_, POLLIN, 0};
+            const int ready = ::poll(&fd, 1, kReplyBodyLimitMs);
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ready <= 0) {
+                return false;
+            }
+            const ssize_t n = ::recv(socket_, data, length, 0);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            data += n;
+            length -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool discard(std::size_t length) {
+        std::vector<unsigned char> sink(std::min<std::size_t>(length, 64 * 1024));
+        while (length > 0) {
+            const std::size_t chunk = std::min(length, sink.size());
+            if (!receiveAll(sink.data(), chunk)) {
+                return false;
+            }
+            length -= chunk;
+        }
+        return true;
+    }
+
+    const int socket_;
+    const int wake_;
+    std::mutex mutex_; // guards the state below and every send
+    std::optional<std::uint32_t> pending_;
+    std::uint32_t nextId_ = 1;
+    bool cancelled_ = false;
+    bool closed_ = false;
+    bool broken_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<DeviceObject> openDeviceObject(const QString& name, std::uint32_t* error) {
+    if (error) {
+        *error = kErrorNotReady;
+    }
+    const QString path = deviceSocketPath(name);
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (path.isEmpty() || static_cast<std::size_t>(native.size()) >= sizeof address.sun_path) {
+        return nullptr;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return nullptr;
+    }
+    int rc = 0;
+    do {
+        rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (error) {
+        *error = kErrorSuccess;
+    }
+    return std::make_unique<SocketDeviceObject>(fd, wake);
+}
+
+} // namespace tzgm::platform

@@ -1,0 +1,112 @@
+#include "platform/device_protocol.h"
+
+#include "platform/runtime_dir.h"
+
+namespace tzgm::platform {
+namespace {
+
+void put16(unsigned char* at, std::uint16_t v) {
+    at[0] = static_cast<unsigned char>(v);
+    at[1] = static_cast<unsigned char>(v >> 8);
+}
+void put32(unsigned char* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        at[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+}
+std::uint16_t get16(const unsigned char* at) {
+    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}
+std::uint32_t get32(const unsigned char* at) {
+    return std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) |
+           (std::uint32_t{at[3]} << 24);
+}
+
+bool validPrelude(const unsigned char* bytes) {
+    return get32(bytes) == kDeviceWireMagic && get16(bytes + 4) == kDeviceWireVersion;
+}
+
+} // namespace
+
+DeviceRequestBytes encodeRequestHeader(const DeviceRequestHeader& header) {
+    DeviceRequestBytes out{};
+    put32(out.data(), kDeviceWireMagic);
+    put16(out.data() + 4, kDeviceWireVersion);
+    put16(out.data() + 6, header.op);
+    put32(out.data() + 8, header.id);
+    put32(out.data() + 12, header.code);
+    put32(out.data() + 16, header.inLength);
+    put32(out.data() + 20, header.outLength);
+    return out;
+}
+
+DeviceReplyBytes encodeReplyHeader(const DeviceReplyHeader& header) {
+    DeviceReplyBytes out{};
+    put32(out.data(), kDeviceWireMagic);
+    put16(out.data() + 4, kDeviceWireVersion);
+    put16(out.data() + 6, kDeviceOpReply);
+    put32(out.data() + 8, header.id);
+    put32(out.data() + 12, header.status);
+    put32(out.data() + 16, header.returnedLength);
+    return out;
+}
+
+std::optional<DeviceRequestHeader> decodeRequestHeader(const unsigned char* bytes) {
+    if (!validPrelude(bytes)) {
+        return std::nullopt;
+    }
+    DeviceRequestHeader h;
+    h.op = get16(bytes + 6);
+    h.id = get32(bytes + 8);
+    h.code = get32(bytes + 12);
+    h.inLength = get32(bytes + 16);
+    h.outLength = get32(bytes + 20);
+    if ((h.op != kDeviceOpIoControl && h.op != kDeviceOpCancel) ||
+        h.inLength > kDeviceWireMaxLength || h.outLength > kDeviceWireMaxLength) {
+        return std::nullopt;
+    }
+    return h;
+}
+
+std::optional<DeviceReplyHeader> decodeReplyHeader(const unsigned char* bytes) {
+    if (!validPrelude(bytes) || get16(bytes + 6) != kDeviceOpReply) {
+        return std::nullopt;
+    }
+    DeviceReplyHeader h;
+    h.id = get32(bytes + 8);
+    h.status = get32(bytes + 12);
+    h.returnedLength = get32(bytes + 16);
+    if (h.returnedLength > kDeviceWireMaxLength) {
+        return std::nullopt;
+    }
+    return h;
+}
+
+bool isValidDeviceName(const QString& name) {
+    if (name.isEmpty() || name.size() > 64 || name == QLatin1String(".") ||
+        name == QLatin1String("..")) {
+        return false;
+    }
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                        (u >= '0' && u <= '9') || u == '_' || u == '.' || u == '-';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString deviceSocketPath(const QString& name, QString* error) {
+    if (!isValidDeviceName(name)) {
+        if (error) {
+            *error = QStringLiteral("invalid device name \"%1\"").arg(name);
+        }
+        return {};
+    }
+    const QString folder = runtimeSubdir(QStringLiteral("devices"), error);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
+
+} // namespace tzgm::platform

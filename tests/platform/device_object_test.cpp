@@ -1,0 +1,195 @@
+// ctest-labels: threads
+// The device object against a real tzgm-vmouse: synchronous calls, the overlapped read of the
+// return data with its three endings (data, cancel, device gone), and refused opens.
+#include "core/device_packet.h"
+#include "core/monitor_units.h"
+#include "platform/device_object.h"
+#include "platform/device_protocol.h"
+#include "support/vmouse_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <array>
+#include <cstring>
+#include <future>
+#include <thread>
+
+using namespace tzgm;
+using namespace tzgm::platform;
+using tzgm::test::VmouseProcess;
+
+namespace {
+
+TDeviceCommandPacket groupPacket(Byte group) {
+    TDeviceCommandPacket p{};
+    p.Guard[0] = 0x5A;
+    p.Guard[1] = 0xA5;
+    p.Command[0] = DEVICE_COMMAND_PROFILE_STATE;
+    p.Command[1] = group;
+    return p;
+}
+
+class DeviceObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mouse.start()) << mouse.output().toStdString(); }
+
+    std::unique_ptr<DeviceObject> open() {
+        std::uint32_t error = 99;
+        auto device = openDeviceObject(mouse.name(), &error);
+        EXPECT_EQ(error, kErrorSuccess);
+        return device;
+    }
+    std::uint32_t startRead(DeviceObject& device) {
+        std::array<Byte, kMonitorReturnDataSize> in{};
+        return device.startIoControl(IOCTL_GET_RETURN_DATA, in.data(), in.size(),
+                                     kMonitorReturnDataSize);
+    }
+    // Waits until the virtual mouse has logged the pending read, so that what the test
+    // does next really meets a pending read.
+    int loggedReads() const {
+        return static_cast<int>(mouse.callLines().filter(QStringLiteral("0x8000C000 read")).size());
+    }
+    void waitForPendingReads(int count) {
+        for (int i = 0; i < 200; ++i) {
+            if (loggedReads() >= count) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        FAIL() << "the read never reached the device";
+    }
+
+    VmouseProcess mouse;
+};
+
+TEST(DeviceObjectOpen, RefusesBadNamesAndAbsentDevicesWithNotReady) {
+    VmouseProcess mouse; // only for its private runtime folder; not started
+    for (const char* name : {"", ".", "..", "../devices/x", "a/b", "name with space", "nobody",
+                             "x123456789x123456789x123456789x123456789x123456789x123456789xxxxx"}) {
+        std::uint32_t error = 0;
+        EXPECT_EQ(openDeviceObject(QString::fromLatin1(name), &error), nullptr) << name;
+        EXPECT_EQ(error, kErrorNotReady) << name;
+    }
+    EXPECT_TRUE(isValidDeviceName(QStringLiteral("usb.trev-00_1")));
+}
+
+TEST_F(DeviceObjectTest, SynchronousCallReturnsTheDevicesStatusAndBytes) {
+    auto device = open();
+    ASSERT_TRUE(device);
+    auto packet = groupPacket(2);
+    TDeviceCommandPacket out{};
+    std::size_t returned = 0;
+    EXPECT_EQ(
+        device->ioControl(IOCTL_COMMAND_DATA, &packet, sizeof packet, &out, sizeof out, &returned),
+        kErrorSuccess);
+    EXPECT_EQ(returned, sizeof out);
+    EXPECT_EQ(std::memcmp(&out, &packet, sizeof out), 0) << "the buffer comes back as output";
+
+    packet.Guard[0] = 0;
+    EXPECT_EQ(
+        device->ioControl(IOCTL_COMMAND_DATA, &packet, sizeof packet, &out, sizeof out, &returned),
+        kErrorInvalidParameter);
+    EXPECT_EQ(returned, 0u);
+    EXPECT_EQ(device->ioControl(0x80010000, &packet, sizeof packet, nullptr, 0, nullptr),
+              kErrorInvalidFunction);
+}
+
+TEST_F(DeviceObjectTest, PendingReadCompletesWithInjectedEventsAndQueuesTheRest) {
+    auto device = open();
+    ASSERT_EQ(startRead(*device), kErrorIoPending);
+    MONITOR_RETURN_DATA data{};
+    std::size_t returned = 0;
+    EXPECT_EQ(device->waitIoControl(&data, sizeof data, &returned, 50), kErrorIoPending)
+        << "no data yet: the read stays pending";
+    waitForPendingReads(1);
+
+    // Twelve events: ten fill one buffer, two wait for the next read.
+    QStringList args{QStringLiteral("event")};
+    for (int id = 4533; id < 4545; ++id) {
+        args << QString::number(id);
+    }
+    ASSERT_EQ(mouse.control(args), 0);
+    ASSERT_EQ(device->waitIoControl(&data, sizeof data, &returned, 5000), kErrorSuccess);
+    EXPECT_EQ(returned, kMonitorReturnDataSize);
+    ASSERT_EQ(data.EntryCount, 10);
+    EXPECT_EQ(data.Entries[0].EventID, 4533);
+    EXPECT_EQ(data.Entries[9].EventID, 4542);
+
+    ASSERT_EQ(startRead(*device), kErrorIoPending);
+    ASSERT_EQ(device->waitIoControl(&data, sizeof data, &returned, 5000), kErrorSuccess);
+    ASSERT_EQ(data.EntryCount, 2);
+    EXPECT_EQ(data.Entries[0].EventID, 4543);
+    EXPECT_EQ(data.Entries[1].EventID, 4544);
+    EXPECT_EQ(data.Entries[2].EventID, 0);
+}
+
+TEST_F(DeviceObjectTest, CancelFromAnotherThreadEndsTheReadWith995AndTheHandleGoesOn) {
+    auto device = open();
+    ASSERT_EQ(startRead(*device), kErrorIoPending);
+    waitForPendingReads(1);
+    auto waiter = std::async(std::launch::async, [&] {
+        MONITOR_RETURN_DATA data{};
+        return device->waitIoControl(&data, sizeof data, nullptr, -1);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    device->cancel();
+    ASSERT_EQ(waiter.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(waiter.get(), kErrorOperationAborted);
+
+    // The device's own answer to the cancelled read must not be taken for the next one.
+    ASSERT_EQ(startRead(*device), kErrorIoPending);
+    waitForPendingReads(2);
+    ASSERT_EQ(mouse.control({QStringLiteral("event"), QStringLiteral("4553")}), 0);
+    MONITOR_RETURN_DATA data{};
+    ASSERT_EQ(device->waitIoControl(&data, sizeof data, nullptr, 5000), kErrorSuccess);
+    EXPECT_EQ(data.EntryCount, 1);
+    EXPECT_EQ(data.Entries[0].EventID, 4553);
+}
+
+TEST_F(DeviceObjectTest, CloseEndsThePendingReadAndRefusesLaterCalls) {
+    auto device = open();
+    ASSERT_EQ(startRead(*device), kErrorIoPending);
+    auto waiter = std::async(std::launch::async, [&] {
+        MONITOR_RETURN_DATA data{};
+        return device->waitIoControl(&data, sizeof data, nullptr, -1);
+    });
+    device->close();
+    ASSERT_EQ(waiter.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(waiter.get(), kErrorOperationAborted);
+    EXPECT_EQ(startRead(*device), kErrorInvalidHandle);
+}
+
+TEST_F(DeviceObjectTest, DeviceLeavingEndsThePendingReadWith1167) {
+    struct Case {
+        const char* how;
+    };
+    for (const Case c : {Case{"unplug"}, Case{"stop"}}) {
+        SCOPED_TRACE(c.how);
+        auto device = open();
+        ASSERT_TRUE(device);
+        const int before = loggedReads();
+        ASSERT_EQ(startRead(*device), kErrorIoPending);
+        waitForPendingReads(before + 1);
+        if (QLatin1String(c.how) == QLatin1String("unplug")) {
+            ASSERT_EQ(mouse.control({QStringLiteral("unplug")}), 0);
+        } else {
+            EXPECT_EQ(mouse.stop(), 0) << "SIGTERM ends it cleanly";
+        }
+        MONITOR_RETURN_DATA data{};
+        EXPECT_EQ(device->waitIoControl(&data, sizeof data, nullptr, 5000),
+                  kErrorDeviceNotConnected);
+        EXPECT_EQ(device->startIoControl(IOCTL_GET_RETURN_DATA, nullptr, 0, 3211),
+                  kErrorDeviceNotConnected);
+        EXPECT_FALSE(QFile::exists(mouse.devicePath())) << "no stale socket";
+        std::uint32_t error = 0;
+        EXPECT_EQ(openDeviceObject(mouse.name(), &error), nullptr);
+        EXPECT_EQ(error, kErrorNotReady);
+        if (QLatin1String(c.how) == QLatin1String("unplug")) {
+            ASSERT_EQ(mouse.control({QStringLiteral("plug")}), 0);
+            EXPECT_TRUE(open());
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// A real tzgm-vmouse for a test: its own runtime folder (XDG_RUNTIME_DIR of this process is
+// pointed there while the object lives, so device handles opened by the test reach it) and
+// its own state folder, both temporary.
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace tzgm::test {
+
+class VmouseProcess {
+public:
+    explicit VmouseProcess(QString name = QStringLiteral("usbtrev00001"));
+    ~VmouseProcess();
+    VmouseProcess(const VmouseProcess&) = delete;
+    VmouseProcess& operator=(const VmouseProcess&) = delete;
+
+    // Starts the program and waits until it serves; false (with the program's output in
+    // output()) when it did not.
+    bool start();
+    // SIGTERM, then waits for a clean exit; returns the exit code (-1 when it had to be killed).
+    int stop();
+
+    // Runs "tzgm-vmouse --name NAME args..." against the running one; returns its exit code.
+    int control(const QStringList& args, QString* output = nullptr) const;
+
+    const QString& name() const { return name_; }
+    QString stateDir() const { return state_.path(); }
+    QString runtimeDir() const { return runtime_.path(); }
+    QString devicePath() const;
+    QByteArray memory() const;
+    QStringList callLines() const;
+    QString output() const { return output_; }
+
+    static QString programPath();
+
+private:
+    QString name_;
+    QTemporaryDir runtime_;
+    QTemporaryDir state_;
+    QByteArray savedRuntime_;
+    bool hadRuntime_ = false;
+    QProcess process_;
+    QString output_;
+};
+
+} // namespace tzgm::test

@@ -1,0 +1,164 @@
+// tzgm-vmouse: the mouse and its driver, for running the programs and for tests without the
+// hardware. Without a verb it serves the device until SIGINT or SIGTERM; the verbs act on a
+// running one of the same name.
+#include "virtual_mouse.h"
+
+#include "platform/device_protocol.h"
+#include "platform/runtime_dir.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kControlTimeoutMs = 5000;
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto r = ::write(signalPipe[1], &c, 1);
+}
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+QString defaultStateFolder(const QString& name) {
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty()) {
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    }
+    return base + QStringLiteral("/tzgm/vmouse/") + name;
+}
+
+// Sends one control line to the running virtual mouse and prints what went wrong, if anything.
+int sendControl(const QString& name, const QStringList& words) {
+    QString error;
+    const QString folder = tzgm::platform::runtimeSubdir(QStringLiteral("vmouse"), &error);
+    if (folder.isEmpty()) {
+        err() << "tzgm-vmouse: " << error << Qt::endl;
+        return 1;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(folder + QLatin1Char('/') + name);
+    if (!socket.waitForConnected(kControlTimeoutMs)) {
+        err() << "tzgm-vmouse: no virtual mouse named \"" << name << "\" is running" << Qt::endl;
+        return 1;
+    }
+    socket.write(words.join(QLatin1Char(' ')).toUtf8() + '\n');
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(kControlTimeoutMs)) {
+            err() << "tzgm-vmouse: the virtual mouse \"" << name << "\" did not answer" << Qt::endl;
+            return 1;
+        }
+    }
+    const QString answer = QString::fromUtf8(socket.readLine()).trimmed();
+    if (answer != QLatin1String("ok")) {
+        err() << "tzgm-vmouse: " << answer << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int serve(const QString& name, const QString& stateFolder) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        err() << "tzgm-vmouse: cannot set up signal handling" << Qt::endl;
+        return 1;
+    }
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+
+    tzgm::vmouse::VirtualMouse mouse(name, stateFolder);
+    QString error;
+    if (!mouse.start(&error)) {
+        err() << "tzgm-vmouse: " << error << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "tzgm-vmouse: serving device \"" << name << "\", state in "
+                        << stateFolder << Qt::endl;
+    const int rc = QCoreApplication::exec();
+    mouse.unplug();
+    // Let the last replies (1167 for pending reads) reach their readers.
+    QCoreApplication::processEvents();
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tzgm-vmouse"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The virtual mouse: serves the device object NAME in the runtime folder, keeping the\n"
+        "mouse's memory and a log of every call in the state folder, until SIGINT or SIGTERM.\n"
+        "\n"
+        "Verbs, acting on the running virtual mouse of the same name:\n"
+        "  event ID...   answer the pending return-data read with these event ids\n"
+        "  unplug        take the device away (pending reads end with 1167)\n"
+        "  plug          bring it back"));
+    parser.addHelpOption();
+    const QCommandLineOption nameOption(QStringLiteral("name"),
+                                        QStringLiteral("Device name (default usbtrev00001)."),
+                                        QStringLiteral("NAME"), QStringLiteral("usbtrev00001"));
+    const QCommandLineOption stateOption(
+        QStringLiteral("state"),
+        QStringLiteral("State folder (default $XDG_STATE_HOME/tzgm/vmouse/NAME)."),
+        QStringLiteral("DIR"));
+    parser.addOption(nameOption);
+    parser.addOption(stateOption);
+    parser.addPositionalArgument(QStringLiteral("verb"), QStringLiteral("event, unplug or plug"),
+                                 QStringLiteral("[verb [ID...]]"));
+    parser.process(app);
+
+    const QString name = parser.value(nameOption);
+    if (!tzgm::platform::isValidDeviceName(name)) {
+        err() << "tzgm-vmouse: invalid device name \"" << name
+              << "\": use 1 to 64 of A-Z a-z 0-9 _ . -" << Qt::endl;
+        return 2;
+    }
+    const QStringList words = parser.positionalArguments();
+    if (words.isEmpty()) {
+        const QString state =
+            parser.isSet(stateOption) ? parser.value(stateOption) : defaultStateFolder(name);
+        return serve(name, QDir(state).absolutePath());
+    }
+    const QString& verb = words.first();
+    if (verb == QLatin1String("event")) {
+        if (words.size() < 2) {
+            err() << "tzgm-vmouse: event needs at least one event id" << Qt::endl;
+            return 2;
+        }
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            bool ok = false;
+            if (words[i].toUInt(&ok, 0) > 0xFFFF || !ok) {
+                err() << "tzgm-vmouse: \"" << words[i] << "\" is not an event id (0 to 65535)"
+                      << Qt::endl;
+                return 2;
+            }
+        }
+        return sendControl(name, words);
+    }
+    if ((verb == QLatin1String("unplug") || verb == QLatin1String("plug")) && words.size() == 1) {
+        return sendControl(name, words);
+    }
+    err() << "tzgm-vmouse: unknown verb \"" << words.join(QLatin1Char(' '))
+          << "\"; see tzgm-vmouse --help" << Qt::endl;
+    return 2;
+}

@@ -1,0 +1,419 @@
+#include "virtual_mouse.h"
+
+#include "core/device_packet.h"
+#include "core/monitor_units.h"
+#include "platform/device_protocol.h"
+#include "platform/runtime_dir.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+#include <cstring>
+
+namespace tzgm::vmouse {
+namespace {
+
+using namespace tzgm::platform;
+
+// How long command 1 keeps the mouse away before it arrives again.
+constexpr int kRestartAbsenceMs = 500;
+
+QString codeText(std::uint32_t code) {
+    return QStringLiteral("0x") + QString::number(code, 16).toUpper().rightJustified(8, u'0');
+}
+
+std::uint16_t word(const QByteArray& bytes, int at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                      (static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+}
+
+bool allZero(const QByteArray& bytes, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        if (bytes[i] != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Checks a command packet; 0 when the device accepts it. Bytes a command leaves open must be
+// zero, so a sender that fills the wrong byte is caught here.
+std::uint32_t checkCommand(const QByteArray& p) {
+    constexpr int cmd = offsetof(TDeviceCommandPacket, Command);
+    constexpr int data = offsetof(TDeviceCommandPacket, Data);
+    if (word(p, 0) != kDeviceGuardWord || p[2] != '\0') {
+        return kErrorInvalidParameter;
+    }
+    const auto byte = [&](int i) { return static_cast<std::uint8_t>(p[cmd + i]); };
+    int usedCommandBytes = 0;
+    switch (byte(0)) {
+    case DEVICE_COMMAND_RESTART:
+        usedCommandBytes = 3;
+        break;
+    case DEVICE_COMMAND_WRITE_BLOCK: {
+        const int address = byte(1) | (byte(2) << 8);
+        const int count = byte(3) | (byte(4) << 8);
+        if (byte(5) != kWriteBlockMarker || byte(6) != kWriteBlockMarker ||
+            byte(7) != kWriteBlockMarker || count > kCommandDataCapacity ||
+            address + count > kMemorySize || !allZero(p, data + count, p.size())) {
+            return kErrorInvalidParameter;
+        }
+        return kErrorSuccess;
+    }
+    case DEVICE_COMMAND_LED:
+        usedCommandBytes = 6;
+        break;
+    case DEVICE_COMMAND_6:
+        usedCommandBytes = byte(1) <= 1 ? 2 : 0;
+        break;
+    case DEVICE_COMMAND_PROFILE_STATE:
+        usedCommandBytes = byte(1) <= 3 ? 2 : 0;
+        break;
+    case DEVICE_COMMAND_MODE_SLOT:
+        usedCommandBytes = byte(1) <= 1 ? 2 : 0;
+        break;
+    default:
+        break;
+    }
+    if (usedCommandBytes == 0 || !allZero(p, cmd + usedCommandBytes, p.size())) {
+        return kErrorInvalidParameter;
+    }
+    return kErrorSuccess;
+}
+
+} // namespace
+
+VirtualMouse::VirtualMouse(QString name, QString stateFolder, QObject* parent)
+    : QObject(parent), name_(std::move(name)), stateFolder_(std::move(stateFolder)) {
+    connect(&device_, &QLocalServer::newConnection, this, &VirtualMouse::acceptDevice);
+    connect(&control_, &QLocalServer::newConnection, this, &VirtualMouse::acceptControl);
+}
+
+VirtualMouse::~VirtualMouse() {
+    unplug();
+    control_.close();
+}
+
+bool VirtualMouse::start(QString* error) {
+    devicePath_ = deviceSocketPath(name_, error);
+    if (devicePath_.isEmpty()) {
+        return false;
+    }
+    const QString controlFolder = runtimeSubdir(QStringLiteral("vmouse"), error);
+    if (controlFolder.isEmpty()) {
+        return false;
+    }
+    controlPath_ = controlFolder + QLatin1Char('/') + name_;
+    if (!state_.open(stateFolder_, error)) {
+        return false;
+    }
+    // The control socket first: it is what tells a second instance that this name is taken.
+    return listenOn(control_, controlPath_, error) && plug(error);
+}
+
+bool VirtualMouse::plug(QString* error) {
+    if (device_.isListening()) {
+        return true;
+    }
+    return listenOn(device_, devicePath_, error);
+}
+
+void VirtualMouse::unplug() {
+    for (const auto& read : reads_) {
+        if (read.socket) {
+            reply(read.socket, read.id, kErrorDeviceNotConnected, {});
+        }
+    }
+    reads_.clear();
+    device_.close();
+    const auto sockets = incoming_.keys();
+    incoming_.clear();
+    for (QLocalSocket* socket : sockets) {
+        // Written replies go out before the connection ends.
+        socket->disconnectFromServer();
+        socket->deleteLater();
+    }
+}
+
+void VirtualMouse::injectEvents(const QList<std::uint16_t>& ids) {
+    events_.insert(events_.end(), ids.begin(), ids.end());
+    deliverEvents();
+}
+
+bool VirtualMouse::listenOn(QLocalServer& server, const QString& path, QString* error) {
+    if (QFile::exists(path)) {
+        // Only a socket nobody answers on may be taken over.
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(500)) {
+            *error = QStringLiteral("%1 is already served by a running program").arg(path);
+            return false;
+        }
+        QLocalServer::removeServer(path);
+    }
+    if (!server.listen(path)) {
+        *error = QStringLiteral("cannot listen on %1: %2").arg(path, server.errorString());
+        return false;
+    }
+    return true;
+}
+
+void VirtualMouse::acceptDevice() {
+    while (QLocalSocket* socket = device_.nextPendingConnection()) {
+        incoming_.insert(socket, {});
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readDevice(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            incoming_.remove(socket);
+            std::erase_if(reads_, [socket](const PendingRead& r) { return r.socket == socket; });
+            socket->deleteLater();
+        });
+    }
+}
+
+void VirtualMouse::readDevice(QLocalSocket* socket) {
+    auto it = incoming_.find(socket);
+    if (it == incoming_.end()) {
+        return;
+    }
+    it->append(socket->readAll());
+    QByteArray& buffer = *it;
+    while (buffer.size() >= static_cast<qsizetype>(kDeviceRequestHeaderSize)) {
+        const auto header =
+            decodeRequestHeader(reinterpret_cast<const unsigned char*>(buffer.constData()));
+        if (!header) {
+            warn(QStringLiteral("dropping a connection that broke the wire protocol"));
+            incoming_.remove(socket);
+            socket->abort();
+            return;
+        }
+        const qsizetype total = static_cast<qsizetype>(kDeviceRequestHeaderSize) +
+                                static_cast<qsizetype>(header->inLength);
+        if (buffer.size() < total) {
+            return;
+        }
+        const QByteArray input = buffer.mid(kDeviceRequestHeaderSize, header->inLength);
+        buffer.remove(0, total);
+        if (header->op == kDeviceOpCancel) {
+            cancelRead(socket, header->id);
+        } else {
+            handleRequest(socket, header->code, header->id, input, header->outLength);
+        }
+        // A command 1 or an unplug may have dropped this connection meanwhile.
+        it = incoming_.find(socket);
+        if (it == incoming_.end()) {
+            return;
+        }
+    }
+}
+
+void VirtualMouse::handleRequest(QLocalSocket* socket, std::uint32_t code, std::uint32_t id,
+                                 const QByteArray& input, std::uint32_t outLength) {
+    switch (code) {
+    case IOCTL_COMMAND_DATA:
+        handleCommand(socket, id, input, outLength);
+        return;
+    case IOCTL_SET_MONITOR_UNIT:
+        handleMonitorTable(socket, id, input, outLength);
+        return;
+    case IOCTL_GET_RETURN_DATA:
+        if (outLength < kMonitorReturnDataSize) {
+            refuse(socket, id, code, kErrorInsufficientBuffer);
+            return;
+        }
+        state_.log(codeText(code) + QStringLiteral(" read"));
+        reads_.push_back({socket, id});
+        deliverEvents();
+        return;
+    default:
+        refuse(socket, id, code, kErrorInvalidFunction);
+    }
+}
+
+void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const QByteArray& input,
+                                 std::uint32_t outLength) {
+    if (input.size() != static_cast<qsizetype>(kCommandPacketSize)) {
+        refuse(socket, id, IOCTL_COMMAND_DATA, kErrorBadLength);
+        return;
+    }
+    if (const auto status = checkCommand(input); status != kErrorSuccess) {
+        refuse(socket, id, IOCTL_COMMAND_DATA, status);
+        return;
+    }
+    constexpr int cmd = offsetof(TDeviceCommandPacket, Command);
+    const QByteArray commandBytes = input.mid(cmd, 8);
+    const auto byte = [&](int i) { return static_cast<std::uint8_t>(commandBytes[i]); };
+    QString line = codeText(IOCTL_COMMAND_DATA) + QLatin1Char(' ') + commandBytes.toHex();
+    QString error;
+    bool stored = true;
+    auto& settings = state_.settings();
+    switch (byte(0)) {
+    case DEVICE_COMMAND_WRITE_BLOCK: {
+        const int address = byte(1) | (byte(2) << 8);
+        const int count = byte(3) | (byte(4) << 8);
+        const QByteArray data = input.mid(offsetof(TDeviceCommandPacket, Data), count);
+        line += QStringLiteral(" %1 %2 %3")
+                    .arg(address)
+                    .arg(count)
+                    .arg(QString::fromLatin1(data.toHex()));
+        stored = count == 0 || state_.writeMemory(address, data, &error);
+        break;
+    }
+    case DEVICE_COMMAND_LED:
+        for (int i = 0; i < 5; ++i) {
+            settings.led[static_cast<std::size_t>(i)] = byte(i + 1);
+        }
+        stored = state_.saveSettings(&error);
+        break;
+    case DEVICE_COMMAND_6:
+        settings.command6 = byte(1);
+        stored = state_.saveSettings(&error);
+        break;
+    case DEVICE_COMMAND_PROFILE_STATE:
+        settings.group = byte(1);
+        stored = state_.saveSettings(&error);
+        break;
+    case DEVICE_COMMAND_MODE_SLOT:
+        settings.slot = byte(1);
+        stored = state_.saveSettings(&error);
+        break;
+    default:
+        break;
+    }
+    if (!stored) {
+        warn(error);
+        refuse(socket, id, IOCTL_COMMAND_DATA, kErrorGenFailure);
+        return;
+    }
+    state_.log(line);
+    reply(socket, id, kErrorSuccess, input.left(outLength));
+    if (byte(0) == DEVICE_COMMAND_RESTART) {
+        restartSoon();
+    }
+}
+
+void VirtualMouse::handleMonitorTable(QLocalSocket* socket, std::uint32_t id,
+                                      const QByteArray& input, std::uint32_t outLength) {
+    if (input.size() != static_cast<qsizetype>(kMonitorUnitGroupSize)) {
+        refuse(socket, id, IOCTL_SET_MONITOR_UNIT, kErrorBadLength);
+        return;
+    }
+    const auto unitCount =
+        static_cast<std::uint8_t>(input[offsetof(MONITOR_UNIT_GROUP, UnitCount)]);
+    if (word(input, 0) != kDeviceGuardWord || unitCount > kMonitorUnitCapacity) {
+        refuse(socket, id, IOCTL_SET_MONITOR_UNIT, kErrorInvalidParameter);
+        return;
+    }
+    QString error;
+    if (!state_.storeMonitorUnits(input, &error)) {
+        warn(error);
+        refuse(socket, id, IOCTL_SET_MONITOR_UNIT, kErrorGenFailure);
+        return;
+    }
+    state_.log(codeText(IOCTL_SET_MONITOR_UNIT) + QLatin1Char(' ') + QString::number(input.size()));
+    reply(socket, id, kErrorSuccess, input.left(outLength));
+}
+
+void VirtualMouse::cancelRead(QLocalSocket* socket, std::uint32_t id) {
+    for (auto it = reads_.begin(); it != reads_.end(); ++it) {
+        if (it->socket == socket && it->id == id) {
+            reads_.erase(it);
+            reply(socket, id, kErrorOperationAborted, {});
+            return;
+        }
+    }
+}
+
+void VirtualMouse::deliverEvents() {
+    while (!events_.empty() && !reads_.empty()) {
+        const PendingRead read = reads_.front();
+        reads_.pop_front();
+        if (!read.socket) {
+            continue;
+        }
+        MONITOR_RETURN_DATA data{};
+        while (!events_.empty() && data.EntryCount < kMonitorReturnEntryCapacity) {
+            data.Entries[data.EntryCount++].EventID = events_.front();
+            events_.pop_front();
+        }
+        reply(read.socket, read.id, kErrorSuccess,
+              QByteArray(reinterpret_cast<const char*>(&data), sizeof data));
+    }
+}
+
+void VirtualMouse::refuse(QLocalSocket* socket, std::uint32_t id, std::uint32_t code,
+                          std::uint32_t status) {
+    state_.log(QStringLiteral("%1 error %2").arg(codeText(code)).arg(status));
+    reply(socket, id, status, {});
+}
+
+void VirtualMouse::reply(QLocalSocket* socket, std::uint32_t id, std::uint32_t status,
+                         const QByteArray& data) {
+    DeviceReplyHeader header;
+    header.id = id;
+    header.status = status;
+    header.returnedLength = static_cast<std::uint32_t>(data.size());
+    const auto head = encodeReplyHeader(header);
+    socket->write(reinterpret_cast<const char*>(head.data()), static_cast<qint64>(head.size()));
+    socket->write(data);
+}
+
+void VirtualMouse::restartSoon() {
+    unplug();
+    QTimer::singleShot(kRestartAbsenceMs, this, [this] {
+        QString error;
+        if (!plug(&error)) {
+            warn(error);
+        }
+    });
+}
+
+void VirtualMouse::acceptControl() {
+    while (QLocalSocket* socket = control_.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readControl(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+// One line per request: "event ID...", "unplug" or "plug"; the answer is "ok" or
+// "error: <why>".
+void VirtualMouse::readControl(QLocalSocket* socket) {
+    while (socket->canReadLine()) {
+        const QStringList words = QString::fromUtf8(socket->readLine())
+                                      .simplified()
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString answer = QStringLiteral("ok");
+        const QString verb = words.value(0);
+        if (verb == QLatin1String("event") && words.size() > 1) {
+            QList<std::uint16_t> ids;
+            for (qsizetype i = 1; i < words.size(); ++i) {
+                bool ok = false;
+                const uint id = words[i].toUInt(&ok, 0);
+                if (!ok || id > 0xFFFF) {
+                    answer = QStringLiteral("error: \"%1\" is not an event id (0 to 65535)")
+                                 .arg(words[i]);
+                    ids.clear();
+                    break;
+                }
+                ids.append(static_cast<std::uint16_t>(id));
+            }
+            injectEvents(ids);
+        } else if (verb == QLatin1String("unplug") && words.size() == 1) {
+            unplug();
+        } else if (verb == QLatin1String("plug") && words.size() == 1) {
+            QString error;
+            if (!plug(&error)) {
+                answer = QStringLiteral("error: ") + error;
+            }
+        } else {
+            answer =
+                QStringLiteral("error: unknown request \"%1\"").arg(words.join(QLatin1Char(' ')));
+        }
+        socket->write(answer.toUtf8() + '\n');
+    }
+}
+
+void VirtualMouse::warn(const QString& message) {
+    QTextStream(stderr) << "tzgm-vmouse: " << message << Qt::endl;
+}
+
+} // namespace tzgm::vmouse

@@ -1,0 +1,86 @@
+#include "vmouse_state.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tzgm::vmouse {
+
+bool VmouseState::open(const QString& folder, QString* error) {
+    folder_ = folder;
+    clock_.start();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create the state folder %1").arg(folder);
+        return false;
+    }
+    QFile image(folder + QStringLiteral("/memory.bin"));
+    if (image.exists()) {
+        if (image.size() != kMemorySize || !image.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("%1 is not a %2-byte memory image; move it away to start "
+                                    "with empty memory")
+                         .arg(image.fileName())
+                         .arg(kMemorySize);
+            return false;
+        }
+        memory_ = image.readAll();
+        if (memory_.size() != kMemorySize) {
+            *error = QStringLiteral("cannot read %1").arg(image.fileName());
+            return false;
+        }
+    } else {
+        memory_ = QByteArray(kMemorySize, '\0');
+        if (!saveAtomically(QStringLiteral("memory.bin"), memory_, error)) {
+            return false;
+        }
+    }
+    calls_.setFileName(folder + QStringLiteral("/calls.log"));
+    if (!calls_.open(QIODevice::Append | QIODevice::Text)) {
+        *error = QStringLiteral("cannot open %1 for appending").arg(calls_.fileName());
+        return false;
+    }
+    return true;
+}
+
+bool VmouseState::writeMemory(int address, const QByteArray& bytes, QString* error) {
+    QByteArray next = memory_;
+    next.replace(address, bytes.size(), bytes);
+    if (!saveAtomically(QStringLiteral("memory.bin"), next, error)) {
+        return false;
+    }
+    memory_ = next;
+    return true;
+}
+
+bool VmouseState::storeMonitorUnits(const QByteArray& table, QString* error) {
+    return saveAtomically(QStringLiteral("monitor-units.bin"), table, error);
+}
+
+bool VmouseState::saveSettings(QString* error) {
+    const auto& s = settings_;
+    const QString text = QStringLiteral("led %1 %2 %3 %4 %5\ncommand6 %6\ngroup %7\nslot %8\n")
+                             .arg(s.led[0])
+                             .arg(s.led[1])
+                             .arg(s.led[2])
+                             .arg(s.led[3])
+                             .arg(s.led[4])
+                             .arg(s.command6)
+                             .arg(s.group)
+                             .arg(s.slot);
+    return saveAtomically(QStringLiteral("device-state.txt"), text.toUtf8(), error);
+}
+
+void VmouseState::log(const QString& line) {
+    calls_.write(QByteArray::number(clock_.elapsed()) + ' ' + line.toUtf8() + '\n');
+    calls_.flush();
+}
+
+bool VmouseState::saveAtomically(const QString& name, const QByteArray& bytes, QString* error) {
+    QSaveFile file(folder_ + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace tzgm::vmouse
