@@ -129,9 +129,10 @@ void VirtualMouse::unplug() {
     const auto sockets = incoming_.keys();
     incoming_.clear();
     for (QLocalSocket* socket : sockets) {
-        // Written replies go out before the connection ends.
+        // Replies already written go out before the connection ends; the socket is deleted
+        // once it has disconnected, not before, or they would be lost.
+        socket->flush();
         socket->disconnectFromServer();
-        socket->deleteLater();
     }
 }
 
