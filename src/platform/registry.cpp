@@ -155,6 +155,17 @@ RegistryStatus RegistryKey::open(HKEY root, const QString& path, Access access) 
         return RegistryStatus::AccessDenied;
     }
 
+    const RegistryStatus status = openCurrentUser(access);
+    if (status != RegistryStatus::Ok) {
+        close();
+        return status;
+    }
+    open_ = true;
+    writable_ = access == Access::Write;
+    return RegistryStatus::Ok;
+}
+
+RegistryStatus RegistryKey::openCurrentUser(Access access) {
     const QString file = registryDatabasePath();
     const QString folder = file.left(file.lastIndexOf(u'/'));
     if (!QDir().mkpath(folder)) {
@@ -164,54 +175,46 @@ RegistryStatus RegistryKey::open(HKEY root, const QString& path, Access access) 
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const RegistryStatus status = fail("cannot open the registry database");
-        close();
-        return status;
+        return fail("cannot open the registry database");
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Switching to WAL needs a moment of exclusive access; when the other program holds the
     // database at that instant the switch is left to the next open, and nothing is lost.
     execute(db_, "PRAGMA journal_mode=WAL");
     if (!execute(db_, kSchema)) {
-        const RegistryStatus status = fail("cannot prepare the registry database");
-        close();
-        return status;
+        return fail("cannot prepare the registry database");
     }
 
     Statement find(db_, "SELECT 1 FROM reg_keys WHERE key = ?1");
     if (!find.ok()) {
-        const RegistryStatus status = fail("cannot look up the key");
-        close();
-        return status;
+        return fail("cannot look up the key");
     }
     find.bind(1, path_);
     const int found = find.step();
-    if (found != SQLITE_ROW && found != SQLITE_DONE) {
-        const RegistryStatus status = fail("cannot look up the key");
-        close();
-        return status;
+    if (found == SQLITE_ROW) {
+        return RegistryStatus::Ok;
     }
-    if (found == SQLITE_DONE) {
-        if (access == Access::Read) {
-            close();
-            return RegistryStatus::NotFound;
-        }
-        Statement create(db_, "INSERT OR IGNORE INTO reg_keys(key) VALUES (?1)");
-        if (!create.ok()) {
-            const RegistryStatus status = fail("cannot create the key");
-            close();
-            return status;
-        }
-        create.bind(1, path_);
-        if (create.step() != SQLITE_DONE) {
-            const RegistryStatus status = fail("cannot create the key");
-            close();
-            return status;
-        }
+    if (found != SQLITE_DONE) {
+        return fail("cannot look up the key");
     }
-    open_ = true;
-    writable_ = access == Access::Write;
-    return RegistryStatus::Ok;
+    if (access == Access::Read) {
+        return RegistryStatus::NotFound;
+    }
+    return runOnKey("INSERT OR IGNORE INTO reg_keys(key) VALUES (?1)")
+               ? RegistryStatus::Ok
+               : fail("cannot create the key");
+}
+
+bool RegistryKey::runOnKey(const char* sql, const QString* name) {
+    Statement statement(db_, sql);
+    if (!statement.ok()) {
+        return false;
+    }
+    statement.bind(1, path_);
+    if (name != nullptr) {
+        statement.bind(2, *name);
+    }
+    return statement.step() == SQLITE_DONE;
 }
 
 RegistryStatus RegistryKey::readValue(const QString& name, RegistryValue& value) {
@@ -236,46 +239,50 @@ RegistryStatus RegistryKey::readValue(const QString& name, RegistryValue& value)
     return RegistryStatus::Ok;
 }
 
-RegistryStatus RegistryKey::readBinary(const QString& name, QByteArray& data) {
+RegistryStatus RegistryKey::readTyped(const QString& name, std::uint32_t type, QByteArray& data) {
     RegistryValue value;
     const RegistryStatus status = readValue(name, value);
     if (status != RegistryStatus::Ok) {
         return status;
     }
-    if (value.type != REG_BINARY) {
+    if (value.type != type) {
         return RegistryStatus::WrongType;
     }
     data = std::move(value.data);
     return RegistryStatus::Ok;
 }
 
+RegistryStatus RegistryKey::readBinary(const QString& name, QByteArray& data) {
+    return readTyped(name, REG_BINARY, data);
+}
+
 RegistryStatus RegistryKey::readDword(const QString& name, std::uint32_t& number) {
-    RegistryValue value;
-    const RegistryStatus status = readValue(name, value);
+    QByteArray data;
+    const RegistryStatus status = readTyped(name, REG_DWORD, data);
     if (status != RegistryStatus::Ok) {
         return status;
     }
-    if (value.type != REG_DWORD || value.data.size() != 4) {
+    if (data.size() != 4) {
         return RegistryStatus::WrongType;
     }
-    number = qFromLittleEndian<quint32>(value.data.constData());
+    number = qFromLittleEndian<quint32>(data.constData());
     return RegistryStatus::Ok;
 }
 
 RegistryStatus RegistryKey::readString(const QString& name, QString& text) {
-    RegistryValue value;
-    const RegistryStatus status = readValue(name, value);
+    QByteArray data;
+    const RegistryStatus status = readTyped(name, REG_SZ, data);
     if (status != RegistryStatus::Ok) {
         return status;
     }
-    if (value.type != REG_SZ || value.data.size() % 2 != 0) {
+    if (data.size() % 2 != 0) {
         return RegistryStatus::WrongType;
     }
     QString result;
-    const auto units = value.data.size() / 2;
+    const auto units = data.size() / 2;
     result.reserve(units);
     for (qsizetype i = 0; i < units; ++i) {
-        const auto unit = qFromLittleEndian<quint16>(value.data.constData() + 2 * i);
+        const auto unit = qFromLittleEndian<quint16>(data.constData() + 2 * i);
         if (unit == 0) {
             break;
         }
@@ -303,18 +310,16 @@ RegistryStatus RegistryKey::writeValue(const QString& name, std::uint32_t type,
     }
     // The key row is repeated so that a key another program deleted comes back with its value;
     // on a name that exists, the stored spelling of the name is kept.
-    Statement key(db_, "INSERT OR IGNORE INTO reg_keys(key) VALUES (?1)");
     Statement upsert(db_, "INSERT INTO reg_values(key, name, type, data) VALUES (?1, ?2, ?3, ?4)"
                           " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type,"
                           " data = excluded.data");
-    bool ok = key.ok() && upsert.ok();
+    bool ok = runOnKey("INSERT OR IGNORE INTO reg_keys(key) VALUES (?1)") && upsert.ok();
     if (ok) {
-        key.bind(1, path_);
         upsert.bind(1, path_);
         upsert.bind(2, name);
         upsert.bind(3, static_cast<std::int64_t>(type));
         upsert.bind(4, data);
-        ok = key.step() == SQLITE_DONE && upsert.step() == SQLITE_DONE;
+        ok = upsert.step() == SQLITE_DONE;
     }
     if (!ok || !execute(db_, "COMMIT")) {
         const RegistryStatus status = fail("cannot write the value");
@@ -350,13 +355,7 @@ RegistryStatus RegistryKey::deleteValue(const QString& name) {
     if (!writable_ || db_ == nullptr) {
         return RegistryStatus::AccessDenied;
     }
-    Statement remove(db_, "DELETE FROM reg_values WHERE key = ?1 AND name = ?2");
-    if (!remove.ok()) {
-        return fail("cannot delete the value");
-    }
-    remove.bind(1, path_);
-    remove.bind(2, name);
-    if (remove.step() != SQLITE_DONE) {
+    if (!runOnKey("DELETE FROM reg_values WHERE key = ?1 AND name = ?2", &name)) {
         return fail("cannot delete the value");
     }
     return sqlite3_changes(db_) > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;

@@ -85,6 +85,10 @@ public:
     RegistryStatus deleteValue(const QString& name);
 
 private:
+    RegistryStatus openCurrentUser(Access access);
+    // Runs a statement that takes the key path as ?1 (and the value name as ?2) to its end.
+    bool runOnKey(const char* sql, const QString* name = nullptr);
+    RegistryStatus readTyped(const QString& name, std::uint32_t type, QByteArray& data);
     RegistryStatus fail(const char* what);
 
     sqlite3* db_ = nullptr; // null for the empty read-only root

@@ -16,8 +16,10 @@ using namespace tzgm;
 using platform::REG_BINARY;
 using platform::REG_DWORD;
 using platform::REG_SZ;
+using tzgm::testing::readWholeFile;
 using tzgm::testing::ScopedEnvironmentVariable;
 using tzgm::testing::TemporaryRegistry;
+using tzgm::testing::writeWholeFile;
 
 namespace {
 
@@ -53,17 +55,6 @@ QByteArray defaultProfileBlock() {
 
 template <typename Record> QByteArray bytesOf(const Record& record) {
     return QByteArray(reinterpret_cast<const char*>(&record), sizeof record);
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class DmTest : public ::testing::Test {
@@ -187,7 +178,8 @@ TEST_F(DmTest, EditsReachTheStoreOnlyWhenFoldedBack) {
 
     const QString unfolded = registry.filePath("unfolded.gpx");
     ASSERT_TRUE(dm->SaveCurrentProfileInfoToFile(unfolded));
-    EXPECT_EQ(readFile(unfolded), defaultProfileBlock()) << "the file has the store, not the edit";
+    EXPECT_EQ(readWholeFile(unfolded), defaultProfileBlock())
+        << "the file has the store, not the edit";
 
     dm->SaveBackToCurrentProfileInfo();
     auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
@@ -216,13 +208,13 @@ TEST_F(DmTest, LoadingAProfileFile) {
     EXPECT_EQ(dm->FProfileGroup[1]->Stream(), defaultProfileBlock());
 
     const QString shortFile = registry.filePath("short.gpx");
-    writeFile(shortFile, profileBlock(5).left(1000));
+    ASSERT_TRUE(writeWholeFile(shortFile, profileBlock(5).left(1000)));
     EXPECT_FALSE(dm->LoadCurrentProfileInfoFromFile(shortFile));
     EXPECT_EQ(dm->FProfileGroup[1]->Stream(), defaultProfileBlock());
 
     const QString longFile = registry.filePath("long.gpx");
     const QByteArray longBlock = profileBlock(6) + pattern(1000, 7);
-    writeFile(longFile, longBlock);
+    ASSERT_TRUE(writeWholeFile(longFile, longBlock));
     ASSERT_TRUE(dm->LoadCurrentProfileInfoFromFile(longFile));
     EXPECT_EQ(bytesOf(dm->FCurrentProfileInfo), profileBlock(6));
     EXPECT_FALSE(stored(ProfileValueName(1)));
@@ -232,7 +224,7 @@ TEST_F(DmTest, LoadingAProfileFile) {
 
 TEST_F(DmTest, ProfilesFromFilesAtStart) {
     const QString good = registry.filePath("good.gpx");
-    writeFile(good, profileBlock(4));
+    ASSERT_TRUE(writeWholeFile(good, profileBlock(4)));
     QByteArray settings = settingsBlock(2);
     auto* s = reinterpret_cast<TALLPROFILESETTINGINFO*>(settings.data());
     s->Allgameset[1].StorageKind = 1;
@@ -328,7 +320,7 @@ TEST_F(DmTest, FailedSavesAreReported) {
     // From here on the registry's folder is a plain file: nothing can be written.
     QTemporaryDir broken;
     ASSERT_TRUE(broken.isValid());
-    writeFile(broken.filePath("tzgm"), "not a folder");
+    ASSERT_TRUE(writeWholeFile(broken.filePath("tzgm"), "not a folder"));
     ScopedEnvironmentVariable config("XDG_CONFIG_HOME", broken.path().toLocal8Bit());
     EXPECT_FALSE(dm->SaveBackAllProfileInfo());
     EXPECT_FALSE(dm->SaveBackToAllProfileSettingInfo());

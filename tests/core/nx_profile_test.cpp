@@ -20,7 +20,9 @@ using platform::HKEY_CURRENT_USER;
 using platform::HKEY_LOCAL_MACHINE;
 using platform::REG_BINARY;
 using platform::REG_DWORD;
+using tzgm::testing::readWholeFile;
 using tzgm::testing::TemporaryRegistry;
+using tzgm::testing::writeWholeFile;
 
 namespace {
 
@@ -37,17 +39,6 @@ QByteArray pattern(int size, int seed = 1) {
 
 void fill(TnxProfile& store, const QByteArray& data) {
     store.Write(data.constData(), static_cast<int>(data.size()));
-}
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(data), data.size());
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class NxProfileTest : public ::testing::Test {
@@ -176,7 +167,7 @@ TEST_F(NxProfileTest, StoredBlockBelowTheMinimumCountsAsMissing) {
 TEST_F(NxProfileTest, BeforeEventsVetoAndAfterEventsSeeTheBlock) {
     const QString file = registry.filePath("p.gpx");
     registry.put(kKey, "p.gpx", REG_BINARY, pattern(50, 9)); // the name PreSave gives
-    writeFile(file, pattern(60, 9));
+    ASSERT_TRUE(writeWholeFile(file, pattern(60, 9)));
     using Slot = TnxProfile::TnxProfileEvent TnxProfile::*;
     using AfterSlot = TnxProfile::TnxProfileEvent2 TnxProfile::*;
     struct Case {
@@ -233,7 +224,7 @@ TEST_F(NxProfileTest, FileRoundTripAndFolderRules) {
     fill(store, block);
     const QString oneLevel = registry.filePath("new/p.gpx");
     ASSERT_TRUE(store.SaveStreamToFile(oneLevel));
-    EXPECT_EQ(readFile(oneLevel), block);
+    EXPECT_EQ(readWholeFile(oneLevel), block);
 
     EXPECT_FALSE(store.SaveStreamToFile(registry.filePath("a/b/p.gpx"))) << "one level only";
     EXPECT_FALSE(QFileInfo::exists(registry.filePath("a")));
@@ -258,7 +249,7 @@ TEST_F(NxProfileTest, FilePathAndPreSave) {
     EXPECT_EQ(store.FilePath(), folder + "/");
     store.SetFileName("x.gpx");
     ASSERT_TRUE(store.SaveStreamToFile());
-    EXPECT_EQ(readFile(folder + "/x.gpx"), pattern(20));
+    EXPECT_EQ(readWholeFile(folder + "/x.gpx"), pattern(20));
 
     EXPECT_FALSE(store.PreSaveStreamToFile("bare.gpx"));
     EXPECT_FALSE(store.PreSaveStreamToFile(registry.filePath("c/d/y.gpx")));
@@ -299,7 +290,7 @@ TEST_F(NxProfileTest, OnlyARegularFileOfAcceptedSizeIsLoaded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.size >= 0) {
-            writeFile(c.path, pattern(c.size, 4));
+            ASSERT_TRUE(writeWholeFile(c.path, pattern(c.size, 4)));
         }
         fill(store, pattern(332884, 5));
         store.SetSize(332884);
@@ -310,7 +301,7 @@ TEST_F(NxProfileTest, OnlyARegularFileOfAcceptedSizeIsLoaded) {
 
 TEST_F(NxProfileTest, FailedFileSaveKeepsTheOldFile) {
     const QString path = registry.filePath("keep.gpx");
-    writeFile(path, pattern(332884, 1));
+    ASSERT_TRUE(writeWholeFile(path, pattern(332884, 1)));
     fill(store, pattern(332884, 2));
 
     // The file system refuses to grow any file beyond 1000 bytes while the limit holds.
@@ -325,12 +316,12 @@ TEST_F(NxProfileTest, FailedFileSaveKeepsTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(readFile(path), pattern(332884, 1));
+    EXPECT_EQ(readWholeFile(path), pattern(332884, 1));
     EXPECT_EQ(QDir(registry.filePath(".")).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no temporary file is left behind";
 
     ASSERT_TRUE(store.SaveStreamToFile(path));
-    EXPECT_EQ(readFile(path), pattern(332884, 2));
+    EXPECT_EQ(readWholeFile(path), pattern(332884, 2));
 }
 
 TEST_F(NxProfileTest, RestoreToDefaultCallsTheHandlerOnly) {

@@ -1,5 +1,7 @@
 #include "support/registry_fixture.h"
 
+#include <QFile>
+
 #include <stdexcept>
 
 namespace tzgm::testing {
@@ -26,6 +28,16 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
     } else {
         qunsetenv(name_);
     }
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readWholeFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // dir_ is declared before config_, so the folder exists before the variable names it.

@@ -25,6 +25,11 @@ private:
     std::optional<QByteArray> saved_;
 };
 
+// Whole files, for the stores' file operations: writeWholeFile tells whether every byte was
+// written; readWholeFile gives an empty array for a file it cannot read.
+bool writeWholeFile(const QString& path, const QByteArray& data);
+QByteArray readWholeFile(const QString& path);
+
 class TemporaryRegistry {
 public:
     TemporaryRegistry();
