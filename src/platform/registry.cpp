@@ -181,6 +181,10 @@ RegistryStatus RegistryKey::openCurrentUser(Access access) {
     // Switching to WAL needs a moment of exclusive access; when the other program holds the
     // database at that instant the switch is left to the next open, and nothing is lost.
     execute(db_, "PRAGMA journal_mode=WAL");
+    // In WAL mode this still makes every write all or nothing, for a killed process and for a
+    // power cut alike; only a write of the last moments before a power cut may be rolled back.
+    // It spares a disk flush per write, which the six saves of an Apply would wait on.
+    execute(db_, "PRAGMA synchronous=NORMAL");
     if (!execute(db_, kSchema)) {
         return fail("cannot prepare the registry database");
     }
