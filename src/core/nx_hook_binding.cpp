@@ -1,5 +1,6 @@
 #include "core/nx_hook_binding.h"
 
+#include <functional>
 #include <memory>
 
 namespace tzgm {
@@ -66,42 +67,51 @@ bool HookLibraryBound() {
     return binding().references > 0;
 }
 
-void EnableKeyboardCallback(platform::HookCallback callback, void* context) {
-    auto& b = binding();
-    if (b.references == 0) {
+namespace {
+
+using EnableEntry = std::function<void(platform::HookCallback, void*, int)>;
+using DisableEntry = std::function<void()>;
+
+void enableKind(const EnableEntry& enable, const DisableEntry& disable, const void*& owner,
+                platform::HookCallback callback, void* context) {
+    if (binding().references == 0) {
         return;
     }
-    b.exports.DisableKeyboardHook();
-    b.exports.EnableKeyboardHook(callback, context, 0);
-    b.keyboardContext = context;
+    disable();
+    enable(callback, context, 0);
+    owner = context;
+}
+
+void disableKind(const DisableEntry& disable, const void*& owner) {
+    if (binding().references == 0) {
+        return;
+    }
+    disable();
+    owner = nullptr;
+}
+
+} // namespace
+
+void EnableKeyboardCallback(platform::HookCallback callback, void* context) {
+    auto& b = binding();
+    enableKind(b.exports.EnableKeyboardHook, b.exports.DisableKeyboardHook, b.keyboardContext,
+               callback, context);
 }
 
 void DisableKeyboardCallback() {
     auto& b = binding();
-    if (b.references == 0) {
-        return;
-    }
-    b.exports.DisableKeyboardHook();
-    b.keyboardContext = nullptr;
+    disableKind(b.exports.DisableKeyboardHook, b.keyboardContext);
 }
 
 void EnableMouseCallback(platform::HookCallback callback, void* context) {
     auto& b = binding();
-    if (b.references == 0) {
-        return;
-    }
-    b.exports.DisableMouseHook();
-    b.exports.EnableMouseHook(callback, context, 0);
-    b.mouseContext = context;
+    enableKind(b.exports.EnableMouseHook, b.exports.DisableMouseHook, b.mouseContext, callback,
+               context);
 }
 
 void DisableMouseCallback() {
     auto& b = binding();
-    if (b.references == 0) {
-        return;
-    }
-    b.exports.DisableMouseHook();
-    b.mouseContext = nullptr;
+    disableKind(b.exports.DisableMouseHook, b.mouseContext);
 }
 
 void DisableCallbacksOf(const void* context) {
