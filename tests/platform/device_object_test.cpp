@@ -113,15 +113,15 @@ TEST_F(DeviceObjectTest, PendingReadCompletesWithInjectedEventsAndQueuesTheRest)
     ASSERT_EQ(device->waitIoControl(&data, sizeof data, &returned, 5000), kErrorSuccess);
     EXPECT_EQ(returned, kMonitorReturnDataSize);
     ASSERT_EQ(data.EntryCount, 10);
-    EXPECT_EQ(data.Entries[0].EventID, 4533);
-    EXPECT_EQ(data.Entries[9].EventID, 4542);
+    EXPECT_EQ(Word{data.Entries[0].EventID}, 4533);
+    EXPECT_EQ(Word{data.Entries[9].EventID}, 4542);
 
     ASSERT_EQ(startRead(*device), kErrorIoPending);
     ASSERT_EQ(device->waitIoControl(&data, sizeof data, &returned, 5000), kErrorSuccess);
     ASSERT_EQ(data.EntryCount, 2);
-    EXPECT_EQ(data.Entries[0].EventID, 4543);
-    EXPECT_EQ(data.Entries[1].EventID, 4544);
-    EXPECT_EQ(data.Entries[2].EventID, 0);
+    EXPECT_EQ(Word{data.Entries[0].EventID}, 4543);
+    EXPECT_EQ(Word{data.Entries[1].EventID}, 4544);
+    EXPECT_EQ(Word{data.Entries[2].EventID}, 0);
 }
 
 TEST_F(DeviceObjectTest, CancelFromAnotherThreadEndsTheReadWith995AndTheHandleGoesOn) {
@@ -144,7 +144,7 @@ TEST_F(DeviceObjectTest, CancelFromAnotherThreadEndsTheReadWith995AndTheHandleGo
     MONITOR_RETURN_DATA data{};
     ASSERT_EQ(device->waitIoControl(&data, sizeof data, nullptr, 5000), kErrorSuccess);
     EXPECT_EQ(data.EntryCount, 1);
-    EXPECT_EQ(data.Entries[0].EventID, 4553);
+    EXPECT_EQ(Word{data.Entries[0].EventID}, 4553);
 }
 
 TEST_F(DeviceObjectTest, CloseEndsThePendingReadAndRefusesLaterCalls) {
