@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -71,10 +72,13 @@ public:
         if (closed_ || broken_) {
             return broken_ ? kErrorDeviceNotConnected : kErrorInvalidHandle;
         }
-        if (pending_) {
+        if (pending_ != 0) {
             return kErrorBusy;
         }
         const std::uint32_t id = nextId_++;
+        if (nextId_ == 0) {
+            nextId_ = 1;
+        }
         DeviceRequestHeader header;
         header.op = kDeviceOpIoControl;
         header.id = id;
@@ -100,10 +104,10 @@ public:
         std::uint32_t id = 0;
         {
             std::lock_guard lock(mutex_);
-            if (!pending_) {
+            if (pending_ == 0) {
                 return closed_ ? kErrorInvalidHandle : kErrorInvalidParameter;
             }
-            id = *pending_;
+            id = pending_;
         }
         std::optional<Clock::time_point> deadline;
         if (timeoutMs >= 0) {
@@ -126,7 +130,7 @@ public:
                 [[maybe_unused]] const auto r = ::read(wake_, &drained, sizeof drained);
                 std::lock_guard lock(mutex_);
                 if (cancelled_ || closed_) {
-                    pending_.reset();
+                    pending_ = 0;
                     return kErrorOperationAborted;
                 }
                 continue;
@@ -157,14 +161,14 @@ public:
                 *returned = keep;
             }
             std::lock_guard lock(mutex_);
-            pending_.reset();
+            pending_ = 0;
             return reply->status;
         }
     }
 
     void cancel() override {
         std::lock_guard lock(mutex_);
-        if (!pending_ || cancelled_) {
+        if (pending_ == 0 || cancelled_) {
             return;
         }
         cancelled_ = true;
@@ -172,7 +176,7 @@ public:
         // waiter does not wait for that answer, a hung device cannot block a stop.
         DeviceRequestHeader header;
         header.op = kDeviceOpCancel;
-        header.id = *pending_;
+        header.id = pending_;
         const auto head = encodeRequestHeader(header);
         if (!broken_ && !sendAll(head.data(), head.size())) {
             broken_ = true;
@@ -200,7 +204,7 @@ private:
 
     std::uint32_t finish(std::uint32_t status) {
         std::lock_guard lock(mutex_);
-        pending_.reset();
+        pending_ = 0;
         if (closed_ || cancelled_) {
             return kErrorOperationAborted;
         }
@@ -261,11 +265,13 @@ private:
     const int socket_;
     const int wake_;
     std::mutex mutex_; // guards the state below and every send
-    std::optional<std::uint32_t> pending_;
+    // Atomic besides the mutex: a cancel or close from another thread must be seen by a waiter
+    // that is between its poll and its next lock.
+    std::atomic<std::uint32_t> pending_{0}; // id of the pending request; 0 when none
     std::uint32_t nextId_ = 1;
-    bool cancelled_ = false;
-    bool closed_ = false;
-    bool broken_ = false;
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> closed_{false};
+    std::atomic<bool> broken_{false};
 };
 
 } // namespace
