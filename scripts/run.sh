@@ -1,11 +1,37 @@
 #!/usr/bin/env bash
-# Builds everything and starts the configuration program against the virtual mouse.
+# Builds everything and starts the configuration program against the virtual mouse. The
+# virtual mouse keeps serving after the program ends; stop it with Ctrl+C here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup-deps.sh
 scripts/build.sh build -DTZGM_BUILD_TESTS=OFF -DTZGM_BUILD_BENCH=OFF
 bin=$root/build/bin
-echo
-echo "Built into $bin:"
-ls "$bin"
+
+vmouse_pid=
+stop_vmouse() { [ -n "$vmouse_pid" ] && kill "$vmouse_pid" 2>/dev/null; wait 2>/dev/null || true; }
+trap stop_vmouse EXIT
+
+# The virtual mouse serves the default device name of config.ini unless a real one is there.
+if "$bin/tzgm-vmouse" plug >/dev/null 2>&1; then
+    echo "A virtual mouse is already running."
+else
+    "$bin/tzgm-vmouse" &
+    vmouse_pid=$!
+    echo "Started the virtual mouse (pid $vmouse_pid)."
+fi
+
+if [ -x "$bin/tzGMConfig" ]; then
+    "$bin/tzGMConfig" "$@"
+else
+    echo
+    echo "Built into $bin:"
+    ls "$bin"
+    echo
+    echo "The configuration program and the monitor are not part of this build yet; what runs"
+    echo "is the virtual mouse. Try, in another terminal:"
+    echo "  $bin/tzgm-vmouse --help"
+    echo "  $bin/tzgm-vmouse event 4553      # make the mouse report an event"
+    echo "Press Ctrl+C to stop the virtual mouse."
+    [ -n "$vmouse_pid" ] && wait "$vmouse_pid"
+fi
