@@ -1,6 +1,11 @@
 #include "core/nx_std_command.h"
 
+#include "core/debounce_timer.h"
+#include "core/nx_hid_event.h"
+
+#include "platform/device_notifications.h"
 #include "platform/device_protocol.h"
+#include "platform/driver_install_sysfs.h"
 
 namespace tzgm {
 namespace {
@@ -12,15 +17,22 @@ const QString kDevicePrefix = QStringLiteral("\\\\.\\");
 TnxSTDCommand::TnxSTDCommand(QObject* AOwner) : TnxSTDCommand(ProgramConfigIniPath(), AOwner) {}
 
 TnxSTDCommand::TnxSTDCommand(const QString& ConfigIniPath, QObject* AOwner)
-    : QObject(AOwner), FOpener(platform::openDeviceObject) {
+    : TnxSTDCommand(ConfigIniPath, platform::createDeviceNotifications(), TnxSTDCommandTimings{},
+                    AOwner) {}
+
+TnxSTDCommand::TnxSTDCommand(const QString& ConfigIniPath,
+                             std::unique_ptr<platform::DeviceNotifications> Notifications,
+                             const TnxSTDCommandTimings& Timings, QObject* AOwner)
+    : QObject(AOwner), FTimings(Timings), FOpener(platform::openDeviceObject),
+      FInstallDevices(std::make_unique<platform::SysfsHidDevices>()),
+      FInstaller(platform::createDriverInstaller()) {
     const TConfigIni ini = ReadConfigIni(ConfigIniPath);
     FHidDeviceList = ini.HidDeviceList;
     FUsbDeviceList = ini.UsbDeviceList;
     FDriverInfo = ini.DriverInfo;
     FDevicePath = kDevicePrefix + FDriverInfo.DeviceName;
+    InitMonitoring(std::move(Notifications));
 }
-
-TnxSTDCommand::~TnxSTDCommand() = default;
 
 void TnxSTDCommand::SetDeviceOpener(platform::DeviceOpener opener) {
     FOpener = std::move(opener);

@@ -1,0 +1,34 @@
+#pragma once
+// What this process holds right now, for tests that prove a stop leaks nothing.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+
+namespace tzgm::test {
+
+inline int openDescriptorCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+inline int threadCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// A joined thread can still be listed for a moment while the kernel finishes its exit, so
+// checks wait briefly for the count to settle.
+inline bool threadCountSettlesAt(int expected) {
+    const QDeadlineTimer deadline(2000);
+    while (threadCount() != expected) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+} // namespace tzgm::test
