@@ -181,8 +181,8 @@ TEST_F(MonitorTest, FailedReadEndsItsReaderWithoutSpinningUntilTheNextRestart) {
     holdTable(monitorTable(0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        command->StartMonitorDevice();
         const std::size_t readsBefore = device->startedReads().size();
+        command->StartMonitorDevice();
         ASSERT_TRUE(device->waitForReads(readsBefore + 1));
         device->complete(c.read);
         ASSERT_TRUE(waitUntil([&] { return command->RunningReaders() == 1; }));
