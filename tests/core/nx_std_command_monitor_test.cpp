@@ -360,6 +360,11 @@ TEST_F(MonitorTest, StartsAndStopsInAnyOrderWithoutLeakingAThreadOrHandle) {
 }
 
 TEST_F(MonitorTest, DestructionLetsADeliveryFinishThenJoinsAndClosesEverything) {
+    holdTable(monitorTable(0));
+    // A first run lets any helper thread of the runtime (a sanitizer's) come up before
+    // counting.
+    command->StartMonitorDevice();
+    command->StopMonitorDevice();
     const int threads = threadCount();
     std::atomic<bool> inHandler{false};
     std::atomic<bool> handlerFinished{false};
@@ -368,7 +373,6 @@ TEST_F(MonitorTest, DestructionLetsADeliveryFinishThenJoinsAndClosesEverything) 
         std::this_thread::sleep_for(100ms);
         handlerFinished = true;
     });
-    holdTable(monitorTable(0));
     command->StartMonitorDevice();
     ASSERT_TRUE(device->waitForReads(1));
     device->complete({0, returnData({4553})});

@@ -1,4 +1,3 @@
-// ctest-labels: threads
 // Monitoring against a real tzgm-vmouse: the table reaches the device a restart delay after
 // the first arrival and after every replug, injected events arrive once each on the reader
 // threads, unplugging ends the pending read, and a storm of replugs leaves exactly one running
@@ -65,7 +64,8 @@ protected:
                 std::memcpy(&data, buffer, sizeof data);
                 for (int i = 0; i < std::min<int>(data.EntryCount, kMonitorReturnEntryCapacity);
                      ++i) {
-                    delivery.ids.push_back(data.Entries[i].EventID);
+                    const Word id = data.Entries[i].EventID; // packed: read by value
+                    delivery.ids.push_back(id);
                 }
             }
             std::lock_guard lock(mutex);
