@@ -5,8 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup-deps.sh
-scripts/build.sh build -DTZGM_BUILD_TESTS=OFF -DTZGM_BUILD_BENCH=OFF
-bin=$root/build/bin
+scripts/build.sh build-run -DTZGM_BUILD_TESTS=OFF -DTZGM_BUILD_BENCH=OFF
+bin=$root/build-run/bin
 
 vmouse_pid=
 stop_vmouse() { [ -n "$vmouse_pid" ] && kill "$vmouse_pid" 2>/dev/null; wait 2>/dev/null || true; }

@@ -14,18 +14,18 @@ run_suite() {
 }
 
 echo "== normal build"
-scripts/build.sh build
+scripts/build.sh build -DTZGM_BUILD_TESTS=ON -DTZGM_BUILD_BENCH=ON
 run_suite build
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-scripts/build.sh build-asan -DTZGM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
+scripts/build.sh build-asan -DTZGM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DTZGM_BUILD_TESTS=ON
 run_suite build-asan
 
 if grep -rqs --include='*_test.cpp' '^// ctest-labels:.*\bthreads\b' tests; then
     echo "== ThreadSanitizer (tests labelled threads)"
     export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-    scripts/build.sh build-tsan -DTZGM_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug -DTZGM_BUILD_BENCH=OFF
+    scripts/build.sh build-tsan -DTZGM_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug -DTZGM_BUILD_BENCH=OFF -DTZGM_BUILD_TESTS=ON
     run_suite build-tsan -L threads
 fi

@@ -1,3 +1,4 @@
+// ctest-labels: threads
 // Monitoring against a real tzgm-vmouse: the table reaches the device a restart delay after
 // the first arrival and after every replug, injected events arrive once each on the reader
 // threads, unplugging ends the pending read, and a storm of replugs leaves exactly one running

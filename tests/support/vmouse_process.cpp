@@ -1,7 +1,6 @@
 #include "support/vmouse_process.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,54 +33,33 @@ QString VmouseProcess::devicePath() const {
 }
 
 bool VmouseProcess::start() {
-    process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(programPath(),
-                   {QStringLiteral("--name"), name_, QStringLiteral("--state"), state_.path()});
-    if (!process_.waitForStarted(5000)) {
-        output_ = process_.errorString();
+    if (!process_.start(programPath(), {QStringLiteral("--name"), name_, QStringLiteral("--state"),
+                                        state_.path()})) {
+        output_ = QStringLiteral("cannot start ") + programPath();
         return false;
     }
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        process_.waitForReadyRead(50);
-        output_ += QString::fromUtf8(process_.readAll());
-        if (output_.contains(QLatin1String("serving"))) {
-            return true;
-        }
-        if (process_.state() == QProcess::NotRunning) {
-            return false;
-        }
-    }
-    return false;
+    const bool serving = process_.waitForOutput(QStringLiteral("serving"), 10000);
+    output_ = process_.output();
+    return serving;
 }
 
 int VmouseProcess::stop() {
-    if (process_.state() == QProcess::NotRunning) {
-        return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    if (process_.running()) {
+        process_.terminate();
     }
-    process_.terminate();
-    if (!process_.waitForFinished(10000)) {
+    int code = process_.waitForExit(10000);
+    if (process_.running()) {
         process_.kill();
-        process_.waitForFinished(5000);
-        return -1;
+        process_.waitForExit(5000);
+        code = -1;
     }
-    output_ += QString::fromUtf8(process_.readAll());
-    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    output_ = process_.output();
+    return code;
 }
 
 int VmouseProcess::control(const QStringList& args, QString* output) const {
-    QProcess verb;
-    verb.setProcessChannelMode(QProcess::MergedChannels);
-    verb.start(programPath(), QStringList{QStringLiteral("--name"), name_} + args);
-    if (!verb.waitForFinished(10000)) {
-        verb.kill();
-        verb.waitForFinished();
-        return -1;
-    }
-    if (output) {
-        *output = QString::fromUtf8(verb.readAll());
-    }
-    return verb.exitStatus() == QProcess::NormalExit ? verb.exitCode() : -1;
+    return runProgram(programPath(), QStringList{QStringLiteral("--name"), name_} + args, 10000,
+                      output);
 }
 
 QByteArray VmouseProcess::memory() const {

@@ -2,8 +2,9 @@
 // A real tzgm-vmouse for a test: its own runtime folder (XDG_RUNTIME_DIR of this process is
 // pointed there while the object lives, so device handles opened by the test reach it) and
 // its own state folder, both temporary.
+#include "support/child_process.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -42,7 +43,7 @@ private:
     QTemporaryDir state_;
     QByteArray savedRuntime_;
     bool hadRuntime_ = false;
-    QProcess process_;
+    ChildProcess process_;
     QString output_;
 };
 
