@@ -9,8 +9,14 @@ namespace tzgm {
 namespace {
 
 // The default rows carry names made up at run time; the rows point into these texts, which
-// live as long as the look-ups do.
+// live as long as the look-ups do. Built in place and never copied or moved: a short text
+// lives inside its string object, so a moved string would leave the rows pointing at the old
+// object.
 struct BuiltLookups {
+    BuiltLookups();
+    BuiltLookups(const BuiltLookups&) = delete;
+    BuiltLookups& operator=(const BuiltLookups&) = delete;
+
     std::array<std::string, kKeyCodeByVKRows> defaultNames;
     std::array<std::string, kKeyCodeByVKRows> defaultDescriptions;
     KeyCodeLookup normal{};
@@ -25,31 +31,29 @@ void copyRows(KeyCodeLookup& lookup, const std::array<TKeyboardInfoTable, N>& ta
     }
 }
 
-BuiltLookups makeLookups() {
-    BuiltLookups built;
+BuiltLookups::BuiltLookups() {
     for (int k = 0; k < kKeyCodeByVKRows; ++k) {
         char digits[4];
         std::snprintf(digits, sizeof digits, "%03X", static_cast<unsigned>(k));
         const auto i = static_cast<std::size_t>(k);
-        built.defaultNames[i] = std::string("VK_UNDEFINED_") + digits;
-        built.defaultDescriptions[i] = std::string("UNDEFINED_") + digits;
+        defaultNames[i] = std::string("VK_UNDEFINED_") + digits;
+        defaultDescriptions[i] = std::string("UNDEFINED_") + digits;
         const TKeyboardInfoTable fallback{
-            built.defaultNames[i].c_str(),       -1, 0, kRowOfNormalKey, kNoHIDCode,
-            built.defaultDescriptions[i].c_str()};
-        built.normal[i] = fallback;
-        built.extended[i] = fallback;
-        built.extended[i].Extended = kRowOfExtendedKey;
+            defaultNames[i].c_str(), -1,         0,
+            kRowOfNormalKey,         kNoHIDCode, defaultDescriptions[i].c_str()};
+        normal[i] = fallback;
+        extended[i] = fallback;
+        extended[i].Extended = kRowOfExtendedKey;
     }
-    copyRows(built.normal, KeyboardInfoTable);
-    copyRows(built.normal, OEMKeyTable1);
-    copyRows(built.normal, OEMKeyTable2);
-    copyRows(built.extended, KeypadEnterKeyTable);
-    copyRows(built.extended, NavigationKeyTable);
-    return built;
+    copyRows(normal, KeyboardInfoTable);
+    copyRows(normal, OEMKeyTable1);
+    copyRows(normal, OEMKeyTable2);
+    copyRows(extended, KeypadEnterKeyTable);
+    copyRows(extended, NavigationKeyTable);
 }
 
 const BuiltLookups& lookups() {
-    static const BuiltLookups built = makeLookups();
+    static const BuiltLookups built;
     return built;
 }
 

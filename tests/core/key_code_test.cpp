@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{222, 0, 52, "'\""}, KeyCase{226, 0, 0, "\\|"},
         KeyCase{179, 1, 205, "MEDIA_PLAY_PAUSE"}, KeyCase{173, 0, 226, "VOLUME_MUTE"},
         KeyCase{183, 1, 402, "LAUNCH_APP2"}, KeyCase{91, 1, 227, "L WIN"},
+        KeyCase{168, 0, 551, "BROWSER_REFRESH"}, KeyCase{169, 0, 550, "BROWSER_STOP"},
+        // Of the left and right modifier keys only the right ones serve flag 1.
+        KeyCase{160, 1, 0, "UNDEFINED_0A0"}, KeyCase{161, 1, 229, "R SHIFT"},
+        KeyCase{162, 0, 224, "L CTRL"}, KeyCase{165, 1, 230, "R ALT"},
         // Codes outside the look-ups give nothing and never read past them.
         KeyCase{255, 0, 0, ""}, KeyCase{-1, 0, 0, ""}, KeyCase{-1, 1, 0, ""},
         KeyCase{100000, 1, 0, ""}, KeyCase{INT_MIN, 0, 0, ""}));
@@ -86,6 +90,42 @@ TEST(KeyCodeTables, ListConsecutiveKeysWithTheirFlag) {
                 table.rows != NavigationKeyTable.data()) {
                 EXPECT_TRUE(names.insert(row.VKName).second) << "name used twice";
             }
+        }
+    }
+}
+
+// Letters, digits, function keys and keypad digits follow a rule each; every one of their
+// rows must follow it, not only the ends of the runs.
+TEST(KeyCodeTables, RuledRowsFollowTheirRule) {
+    const struct {
+        int firstVK;
+        int lastVK;
+        int (*usage)(int vk);
+        QString (*description)(int vk);
+        QString (*name)(int vk);
+    } runs[] = {
+        {65, 90, [](int vk) { return vk - 61; }, [](int vk) { return QString(QChar(vk)); },
+         [](int vk) { return QStringLiteral("VK_") + QChar(vk); }},
+        {48, 57, [](int vk) { return vk == 48 ? 39 : vk - 19; },
+         [](int vk) { return QString(QChar(vk)); },
+         [](int vk) { return QStringLiteral("VK_") + QChar(vk); }},
+        {112, 135, [](int vk) { return vk - 111 <= 12 ? 57 + (vk - 111) : 91 + (vk - 111); },
+         [](int vk) { return QStringLiteral("F%1").arg(vk - 111); },
+         [](int vk) { return QStringLiteral("VK_F%1").arg(vk - 111); }},
+        {96, 105, [](int vk) { return vk == 96 ? 98 : 88 + (vk - 96); },
+         [](int vk) { return QStringLiteral("NUMPAD %1").arg(vk - 96); },
+         [](int vk) { return QStringLiteral("VK_NUMPAD%1").arg(vk - 96); }},
+    };
+    for (const auto& run : runs) {
+        for (int vk = run.firstVK; vk <= run.lastVK; ++vk) {
+            SCOPED_TRACE(vk);
+            const auto& row = KeyboardInfoTable[static_cast<std::size_t>(vk)];
+            EXPECT_EQ(QString::fromLatin1(row.VKName), run.name(vk));
+            EXPECT_EQ(row.HIDCode, run.usage(vk));
+            EXPECT_EQ(row.Extended, kRowOfNormalKey);
+            EXPECT_EQ(QString::fromLatin1(row.KeyDescription), run.description(vk));
+            EXPECT_EQ(VKToHIDCode(vk, 0), run.usage(vk));
+            EXPECT_EQ(VKToHIDCode(vk, 1), 0);
         }
     }
 }
