@@ -2,6 +2,7 @@
 
 #include "core/os_language.h"
 #include "core/profile_defaults.h"
+#include "core/range_error.h"
 #include "core/wide_text.h"
 
 #include <cstring>
@@ -108,6 +109,16 @@ void TDM::LoadGameProfilesAtStart() {
     SwitchToProfile(FProfileIndex, 0);
 }
 
+TnxProfile& TDM::CurrentStore() {
+    return *FProfileGroup[static_cast<std::size_t>(
+        checkedRange(FProfileIndex, 0, kProfileCount - 1, "FProfileIndex"))];
+}
+
+std::size_t TDM::CurrentButtonSet() const {
+    return static_cast<std::size_t>(
+        checkedRange(FButtonConfigIndex, 0, kButtonSetCount - 1, "FButtonConfigIndex"));
+}
+
 bool TDM::IsInRange(int AProfileIndex, int AButtonConfigIndex) {
     return AProfileIndex >= 0 && AProfileIndex < kProfileCount && AButtonConfigIndex >= 0 &&
            AButtonConfigIndex < kButtonSetCount;
@@ -162,10 +173,12 @@ bool TDM::SaveBackToProfileInfo(const TMouseProfileInfoLayerkeyEx& AProfileInfo,
 }
 
 void TDM::SaveBackToCurrentProfileInfo() {
-    FCurrentProfileInfo.MouseButtonConfigInfoSet[FButtonConfigIndex] = FCurrentButtonConfigInfo;
-    FCurrentProfileInfo.MacroKeyInfoListSet[FButtonConfigIndex] = FCurrentButtonMacroSetInfo;
+    TnxProfile& store = CurrentStore();
+    const std::size_t set = CurrentButtonSet();
+    FCurrentProfileInfo.MouseButtonConfigInfoSet[set] = FCurrentButtonConfigInfo;
+    FCurrentProfileInfo.MacroKeyInfoListSet[set] = FCurrentButtonMacroSetInfo;
     FCurrentProfileInfo.MouseSettingInfo = FCurrentMouseSettingInfo;
-    CurrentStore().Write(&FCurrentProfileInfo, kProfileBytes);
+    store.Write(&FCurrentProfileInfo, kProfileBytes);
 }
 
 bool TDM::SaveBackAllProfileInfo() {

@@ -94,7 +94,10 @@ private:
     void LoadGameProfilesAtStart();
     bool LoadFromRegistryAtStart(TnxProfile& store);
     void RefreshWorkingCopies(int buttonConfigIndex);
-    TnxProfile& CurrentStore() { return *FProfileGroup[static_cast<std::size_t>(FProfileIndex)]; }
+    // The current indexes are open fields: one set outside 0..4 raises RangeError here instead
+    // of reaching past the stores or the sets.
+    TnxProfile& CurrentStore();
+    std::size_t CurrentButtonSet() const;
 
     std::vector<std::string> FStartupErrors;
 };

@@ -30,6 +30,12 @@ QString folderPart(const QString& path) {
     return path.left(path.lastIndexOf(u'/') + 1);
 }
 
+// A folder is no file: asking to load one fails before any event fires.
+bool fileExists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
 // A missing folder is created one level deep; a bare name has no folder to create.
 bool ensureFolder(const QString& folder) {
     return !folder.isEmpty() && (QFileInfo(folder).isDir() || QDir().mkdir(folder));
@@ -252,7 +258,7 @@ bool TnxProfile::saveFile(const QString& path) {
 }
 
 bool TnxProfile::LoadStreamFromFile(const QString& strFilewithpath) {
-    if (!QFileInfo::exists(strFilewithpath) || vetoed(OnBeforeLoadFromFile)) {
+    if (!fileExists(strFilewithpath) || vetoed(OnBeforeLoadFromFile)) {
         return false;
     }
     return loadFile(strFilewithpath);
@@ -277,7 +283,7 @@ bool TnxProfile::LoadStreamFromFile() {
         FFilePath += u'/';
     }
     const QString path = FFilePath + FFileName;
-    return QFileInfo::exists(path) && loadFile(path);
+    return fileExists(path) && loadFile(path);
 }
 
 bool TnxProfile::SaveStreamToFile() {

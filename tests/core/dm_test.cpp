@@ -1,5 +1,6 @@
 #include "core/dm.h"
 #include "core/profile_defaults.h"
+#include "core/range_error.h"
 #include "core/wide_text.h"
 #include "support/registry_fixture.h"
 
@@ -344,6 +345,21 @@ TEST_F(DmTest, IndexesOutsideTheProfilesChangeNothing) {
     }
     EXPECT_TRUE(TDM::IsInRange(4, 4));
     EXPECT_FALSE(TDM::IsInRange(4, -1));
+
+    // The current indexes are open fields; one set out of range must not reach outside.
+    const QByteArray before = dm->FProfileGroup[0]->Stream();
+    dm->FButtonConfigIndex = 5;
+    EXPECT_THROW(dm->SaveBackToCurrentProfileInfo(), RangeError);
+    EXPECT_EQ(dm->FProfileGroup[0]->Stream(), before);
+    dm->FButtonConfigIndex = 0;
+    for (const int index : {-1, 5}) {
+        SCOPED_TRACE(index);
+        dm->FProfileIndex = index;
+        EXPECT_THROW(dm->SaveBackToCurrentProfileInfo(), RangeError);
+        EXPECT_THROW(dm->ReadCurrentProfileInfo(), RangeError);
+        EXPECT_THROW(dm->SaveCurrentProfileInfoToRegistry(), RangeError);
+        EXPECT_THROW(dm->RestoreCurrentProfileInfoToDefault(), RangeError);
+    }
 }
 
 TEST_F(DmTest, RestoringDefaults) {

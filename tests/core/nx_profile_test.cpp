@@ -269,23 +269,26 @@ TEST_F(NxProfileTest, OnlyARegularFileOfAcceptedSizeIsLoaded) {
     store.SetMinimumBlockSize(332884);
     const QString fifo = registry.filePath("fifo");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    int beforeCalls = 0;
+    store.OnBeforeLoadFromFile = [&](QByteArray&, bool&) { ++beforeCalls; };
     struct Case {
         const char* what;
         QString path;
         int size; // -1: do not create
         bool loads;
+        bool exists; // the before event fires only for something that exists and is no folder
     };
     const Case cases[] = {
-        {"missing", registry.filePath("missing.gpx"), -1, false},
-        {"shorter", registry.filePath("short.gpx"), 332883, false},
-        {"exact", registry.filePath("exact.gpx"), 332884, true},
-        {"longer", registry.filePath("long.gpx"), 400000, true},
-        {"1 MiB", registry.filePath("mib.gpx"), 1 << 20, true},
-        {"above 1 MiB", registry.filePath("big.gpx"), (1 << 20) + 1, false},
-        {"folder", registry.filePath("."), -1, false},
-        {"null device", "/dev/null", -1, false},
-        {"zero device", "/dev/zero", -1, false},
-        {"fifo", fifo, -1, false},
+        {"missing", registry.filePath("missing.gpx"), -1, false, false},
+        {"shorter", registry.filePath("short.gpx"), 332883, false, true},
+        {"exact", registry.filePath("exact.gpx"), 332884, true, true},
+        {"longer", registry.filePath("long.gpx"), 400000, true, true},
+        {"1 MiB", registry.filePath("mib.gpx"), 1 << 20, true, true},
+        {"above 1 MiB", registry.filePath("big.gpx"), (1 << 20) + 1, false, true},
+        {"folder", registry.filePath("."), -1, false, false},
+        {"null device", "/dev/null", -1, false, true},
+        {"zero device", "/dev/zero", -1, false, true},
+        {"fifo", fifo, -1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,8 +297,10 @@ TEST_F(NxProfileTest, OnlyARegularFileOfAcceptedSizeIsLoaded) {
         }
         fill(store, pattern(332884, 5));
         store.SetSize(332884);
+        beforeCalls = 0;
         EXPECT_EQ(store.LoadStreamFromFile(c.path), c.loads);
         EXPECT_EQ(store.Stream(), c.loads ? pattern(c.size, 4) : pattern(332884, 5));
+        EXPECT_EQ(beforeCalls, c.exists ? 1 : 0);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -77,4 +79,64 @@ TEST(RecordAccess, StoredCountsOutsideTheirRecordRaise) {
     EXPECT_THROW(slotProfile(settings, 2), RangeError);
     EXPECT_THROW(narrowTo<Word>(65536, "value"), RangeError);
     EXPECT_EQ(narrowTo<Word>(65535, "value"), 65535);
+}
+
+TEST(RecordAccess, EveryAccessorTakesItsWholeRangeAndNothingBeyond) {
+    // Each case stores a value through set and reads it back through the accessor.
+    struct Case {
+        const char* what;
+        std::int64_t lo, hi, below, above;
+        std::function<int(std::int64_t)> read;
+    };
+    const Case cases[] = {
+        {"ButtonCount", 0, 16, -1, 17,
+         [](std::int64_t v) {
+             auto s = std::make_unique<TMouseSettingInfoLayerkeyEx>();
+             s->ButtonCount = static_cast<Integer>(v);
+             return buttonCount(*s);
+         }},
+        {"FunctionIndex", 0, 34, -1, 35,
+         [](std::int64_t v) {
+             auto b = std::make_unique<TBUTTONFUNCINFO>();
+             b->FunctionIndex = static_cast<Word>(v);
+             return functionIndex(*b);
+         }},
+        {"DPI stage", 0, 8, -1, 9,
+         [](std::int64_t v) { return dpiStageIndex(static_cast<Word>(v)); }},
+        {"CurrentLanguage", 0, 2, -1, 3,
+         [](std::int64_t v) {
+             auto s = std::make_unique<TALLPROFILESETTINGINFO>();
+             s->CurrentLanguage = static_cast<Byte>(v);
+             return currentLanguage(*s);
+         }},
+        {"ShortCutsType", 0, 5, -1, 6,
+         [](std::int64_t v) {
+             auto s = std::make_unique<TALLPROFILESETTINGINFO>();
+             s->LayerkeyOptions.ShortCutsType = static_cast<Integer>(v);
+             return shortCutsType(*s);
+         }},
+        {"MacroListCount", 0, 60, -1, 61,
+         [](std::int64_t v) {
+             TMACROKEYINFO m{};
+             m.MacroListCount = static_cast<Integer>(v);
+             return macroListCount(m);
+         }},
+        {"slot 1 profile", 0, 4, -1, 5,
+         [](std::int64_t v) {
+             auto s = std::make_unique<TALLPROFILESETTINGINFO>();
+             s->ReservedData.IntegerData[kReservedMode1Profile] = static_cast<Integer>(v);
+             return slotProfile(*s, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.read(c.lo), c.lo);
+        EXPECT_EQ(c.read(c.hi), c.hi);
+        EXPECT_THROW(c.read(c.above), RangeError);
+        // An unsigned field wraps a negative value to its top, which lies above the range too.
+        EXPECT_THROW(c.read(c.below), RangeError);
+    }
+    TALLPROFILESETTINGINFO settings{};
+    EXPECT_THROW(slotProfile(settings, 0), RangeError);
+    EXPECT_THROW(slotProfile(settings, 3), RangeError);
 }
