@@ -19,8 +19,13 @@ Sections parse(const QString& path) {
     if (file.size() > kMaxConfigSize || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return sections;
     }
+    // A device or a pipe reports no size; what it yields is capped all the same.
+    const QByteArray bytes = file.read(kMaxConfigSize + 1);
+    if (bytes.size() > kMaxConfigSize) {
+        return sections;
+    }
     QString section;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||

@@ -57,12 +57,13 @@ void TnxSTDCommand::CloseDevice(bool ForWriting) {
 }
 
 Cardinal TnxSTDCommand::DeviceRW(void* Buffer, Integer Count, Cardinal IoControlCode) {
-    if (Count < 0) {
-        return platform::kErrorInvalidParameter;
-    }
     try {
         if (!OpenDevice(true, false)) {
             return platform::kErrorNotReady;
+        }
+        if (Count < 0) {
+            CloseDevice(true);
+            return platform::kErrorInvalidParameter;
         }
         const auto size = static_cast<std::size_t>(Count);
         const Cardinal status =

@@ -61,8 +61,8 @@ public:
     ~TnxSTDCommand() override;
 
     // One I/O control call with Buffer as input and output of Count bytes. Returns 0 on
-    // success, 21 when the device cannot be opened (nothing is sent), 87 for a negative
-    // Count, else the device's error code.
+    // success, 21 when the device cannot be opened (nothing is sent), else 87 for a negative
+    // Count (nothing is sent), else the device's error code.
     Cardinal DeviceRW(void* Buffer, Integer Count, Cardinal IoControlCode);
     // True when the device object opens; nothing else is asked of it.
     bool IsDeviceExist();

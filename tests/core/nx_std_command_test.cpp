@@ -25,8 +25,9 @@ QString writeIni(const QTemporaryDir& dir, const QByteArray& text) {
 
 TEST(ConfigIni, MissingFileOrKeysGiveTheDefaults) {
     QTemporaryDir dir;
-    for (const QString& path :
-         {dir.filePath(QStringLiteral("absent.ini")), writeIni(dir, "[DEVICE]\nWHQL=x\n")}) {
+    // /dev/zero: a file without end or size is no settings file.
+    for (const QString& path : {dir.filePath(QStringLiteral("absent.ini")),
+                                writeIni(dir, "[DEVICE]\nWHQL=x\n"), QStringLiteral("/dev/zero")}) {
         const TConfigIni ini = ReadConfigIni(path);
         EXPECT_EQ(ini.DriverInfo.DeviceName, "usbtrev00001");
         EXPECT_EQ(ini.DriverInfo.InfFileName, "usbtrev00001.inf");
@@ -79,6 +80,8 @@ TEST_F(NxStdCommandDevice, DeviceRWReturnsZeroOrTheRealErrorCode) {
     TDeviceCommandPacket packet{};
     EXPECT_FALSE(command.IsDeviceExist());
     EXPECT_EQ(command.DeviceRW(&packet, sizeof packet, IOCTL_COMMAND_DATA), 21u);
+    EXPECT_EQ(command.DeviceRW(&packet, -1, IOCTL_COMMAND_DATA), 21u)
+        << "the device is opened before the count is looked at";
 
     ASSERT_TRUE(mouse.start()) << mouse.output().toStdString();
     EXPECT_TRUE(command.IsDeviceExist());

@@ -89,6 +89,30 @@ TEST(ProfileEncoder, ReportRateCodes) {
     }
 }
 
+TEST(ProfileEncoder, StageCodesAndMacroPositions) {
+    const std::vector<int> codes = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 7, -1};
+    for (int index = -1; index <= 9; ++index) {
+        EXPECT_EQ(DPIIndexToCode(index), codes[static_cast<std::size_t>(index + 1)]) << index;
+    }
+    const std::vector<int> list = {7, 3};
+    EXPECT_EQ(IndexOfMacroOrZero(&list, 3), 1);
+    EXPECT_EQ(IndexOfMacroOrZero(&list, 9), 0);
+    EXPECT_EQ(IndexOfMacroOrZero(nullptr, 3), 0);
+
+    // Two list entries with one nMacroIndex: the later fills the slot, the button keeps the
+    // length of its own copy.
+    auto p = defaultProfile();
+    assignMacro(*p, 0, 0, keyMacro(4, 2, 0));
+    auto later = keyMacro(4, 1, 0);
+    later.MacroList[0].nEventState = 0;
+    auto& normalList = p->MacroKeyInfoList();
+    normalList.MacroInfos[normalList.nMacroInfoCount++] = later;
+    const TProfileBlocks blocks = EncodeProfileBlocks(*p);
+    EXPECT_EQ(MacroSlotLength(blocks.Macros, 0), 3);
+    EXPECT_EQ(bytes(blocks.Macros.data(), 3), (std::vector<int>{4, 6, 0}));
+    EXPECT_EQ(entryOf(blocks.Tables[0], 0), (std::vector<int>{17, 0, 6, 0}));
+}
+
 TEST(ProfileEncoder, KeyEntries) {
     auto p = defaultProfile();
     auto& buttons = p->MouseButtonConfigInfo().ButtonFuncInfo;

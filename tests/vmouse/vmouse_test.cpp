@@ -132,6 +132,8 @@ TEST_F(VmouseTest, RefusesMalformedRequestsAndKeepsServingWithMemoryUnchanged) {
     EXPECT_EQ(mouse.memory().mid(1000, 5), QByteArray("\x33\x33\x33\x33\0", 5));
     EXPECT_EQ(mouse.callLines().last().section(' ', 1),
               "0x80004000 02e8030400fafafa 1000 4 33333333");
+    ASSERT_EQ(call(IOCTL_COMMAND_DATA, blockWrite(94, {}), 2059), 0u) << "an empty write";
+    EXPECT_EQ(mouse.callLines().last().section(' ', 1), "0x80004000 025e000000fafafa 94 0");
 
     ASSERT_EQ(call(IOCTL_SET_MONITOR_UNIT, monitorTable(), 154053), 0u);
     QFile table(mouse.stateDir() + QStringLiteral("/monitor-units.bin"));
@@ -169,6 +171,15 @@ TEST_F(VmouseTest, CommandOneLeavesAndComesBack) {
     }
     EXPECT_TRUE(left);
     EXPECT_TRUE(back);
+}
+
+TEST_F(VmouseTest, AnUnplugDuringTheRestartKeepsTheDeviceAway) {
+    ASSERT_EQ(call(IOCTL_COMMAND_DATA, commandOnly("\x01\0\0\0\0\0\0\0"), 2059), 0u);
+    ASSERT_EQ(mouse.control({QStringLiteral("unplug")}), 0);
+    QThread::msleep(800);
+    EXPECT_FALSE(QFile::exists(mouse.devicePath())) << "the restart must not undo the unplug";
+    ASSERT_EQ(mouse.control({QStringLiteral("plug")}), 0);
+    EXPECT_TRUE(QFile::exists(mouse.devicePath()));
 }
 
 TEST(VmouseCommandLine, HelpVerbsAndMistakes) {

@@ -87,6 +87,14 @@ VirtualMouse::VirtualMouse(QString name, QString stateFolder, QObject* parent)
     : QObject(parent), name_(std::move(name)), stateFolder_(std::move(stateFolder)) {
     connect(&device_, &QLocalServer::newConnection, this, &VirtualMouse::acceptDevice);
     connect(&control_, &QLocalServer::newConnection, this, &VirtualMouse::acceptControl);
+    restart_.setSingleShot(true);
+    restart_.setInterval(kRestartAbsenceMs);
+    connect(&restart_, &QTimer::timeout, this, [this] {
+        QString error;
+        if (!plug(&error)) {
+            warn(error);
+        }
+    });
 }
 
 VirtualMouse::~VirtualMouse() {
@@ -252,10 +260,10 @@ void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const Q
         const int address = byte(1) | (byte(2) << 8);
         const int count = byte(3) | (byte(4) << 8);
         const QByteArray data = input.mid(offsetof(TDeviceCommandPacket, Data), count);
-        line += QStringLiteral(" %1 %2 %3")
-                    .arg(address)
-                    .arg(count)
-                    .arg(QString::fromLatin1(data.toHex()));
+        line += QStringLiteral(" %1 %2").arg(address).arg(count);
+        if (count > 0) {
+            line += QLatin1Char(' ') + QString::fromLatin1(data.toHex());
+        }
         stored = count == 0 || state_.writeMemory(address, data, &error);
         break;
     }
@@ -360,12 +368,7 @@ void VirtualMouse::reply(QLocalSocket* socket, std::uint32_t id, std::uint32_t s
 
 void VirtualMouse::restartSoon() {
     unplug();
-    QTimer::singleShot(kRestartAbsenceMs, this, [this] {
-        QString error;
-        if (!plug(&error)) {
-            warn(error);
-        }
-    });
+    restart_.start();
 }
 
 void VirtualMouse::acceptControl() {
@@ -399,8 +402,10 @@ void VirtualMouse::readControl(QLocalSocket* socket) {
             }
             injectEvents(ids);
         } else if (verb == QLatin1String("unplug") && words.size() == 1) {
+            restart_.stop();
             unplug();
         } else if (verb == QLatin1String("plug") && words.size() == 1) {
+            restart_.stop();
             QString error;
             if (!plug(&error)) {
                 answer = QStringLiteral("error: ") + error;

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <deque>
 
@@ -65,6 +66,9 @@ private:
     QHash<QLocalSocket*, QByteArray> incoming_;
     std::deque<PendingRead> reads_;
     std::deque<std::uint16_t> events_;
+    // Brings the device back after command 1; an unplug or plug from the control socket
+    // stops it, so the person's choice is not undone a moment later.
+    QTimer restart_;
 };
 
 } // namespace tzgm::vmouse
