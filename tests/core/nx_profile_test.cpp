@@ -41,6 +41,16 @@ void fill(TnxProfile& store, const QByteArray& data) {
     store.Write(data.constData(), static_cast<int>(data.size()));
 }
 
+// Overwrites the database from its 11th page on, where a large value's overflow pages lie, as
+// a damaged disk would: the keys still open, but the value cannot be read back.
+void damageTail(const QString& database) {
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 20 * 4096);
+    ASSERT_TRUE(file.seek(10 * 4096));
+    ASSERT_EQ(file.write(QByteArray(10 * 4096, '\xff')), 10 * 4096);
+}
+
 class NxProfileTest : public ::testing::Test {
 protected:
     NxProfileTest() {
@@ -139,17 +149,35 @@ TEST_F(NxProfileTest, LoadingFromAMissingKeyCreatesItAndFails) {
     EXPECT_EQ(store.Stream(), pattern(10));
 }
 
-TEST_F(NxProfileTest, WrongTypedValueRaisesAndLeavesTheBlock) {
-    registry.put(kKey, kName, REG_DWORD, QByteArray(4, '\x01'));
-    fill(store, pattern(332884));
-    try {
-        store.LoadStreamFromRegistry();
-        FAIL() << "no error";
-    } catch (const platform::RegistryError& error) {
-        EXPECT_EQ(error.status(), platform::RegistryStatus::WrongType);
-        EXPECT_NE(std::string(error.what()).find("MyProfile0.GPX"), std::string::npos);
+TEST_F(NxProfileTest, UnusableStoredValueRaisesAndLeavesTheBlock) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        platform::RegistryStatus status;
+    };
+    const Case cases[] = {
+        {"wrong type", [&] { registry.put(kKey, kName, REG_DWORD, QByteArray(4, '\x01')); },
+         platform::RegistryStatus::WrongType},
+        {"damaged database",
+         [&] {
+             registry.put(kKey, kName, REG_BINARY, pattern(332884, 2));
+             damageTail(registry.databasePath());
+         },
+         platform::RegistryStatus::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.store();
+        fill(store, pattern(332884));
+        try {
+            store.LoadStreamFromRegistry();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::RegistryError& error) {
+            EXPECT_EQ(error.status(), c.status);
+            EXPECT_NE(std::string(error.what()).find("MyProfile0.GPX"), std::string::npos);
+        }
+        EXPECT_EQ(store.Stream(), pattern(332884));
     }
-    EXPECT_EQ(store.Stream(), pattern(332884));
 }
 
 TEST_F(NxProfileTest, StoredBlockBelowTheMinimumCountsAsMissing) {
