@@ -22,10 +22,12 @@ namespace {
 class CountingWidget : public QWidget {
 public:
     int keyPresses = 0;
-    int mousePresses = 0;
+    int keyReleases = 0;
+    int mousePresses = 0; // a double click counts as a press too, as QWidget passes it on
 
 protected:
     void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
+    void keyReleaseEvent(QKeyEvent*) override { ++keyReleases; }
     void mousePressEvent(QMouseEvent*) override { ++mousePresses; }
 };
 
@@ -149,8 +151,9 @@ TEST_F(QtInputHook, SwallowedEventsNeverReachTheWidget) {
     swallow = true;
     QTest::keyClick(focused.window(), Qt::Key_B);
     QTest::mouseClick(focused.window(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseDClick(focused.window(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(focused.widget.keyPresses, 0);
-    EXPECT_EQ(focused.widget.mousePresses, 0);
+    EXPECT_EQ(focused.widget.mousePresses, 0) << "nor does the double click of swallowed clicks";
     swallow = false;
     QTest::keyClick(focused.window(), Qt::Key_B);
     QTest::mouseClick(focused.window(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -161,20 +164,33 @@ TEST_F(QtInputHook, SwallowedEventsNeverReachTheWidget) {
 
 TEST_F(QtInputHook, AutoRepeatBecomesRepeatedPressesOnly) {
     constexpr quint32 kA = 38;
-    sendKey(QEvent::KeyPress, Qt::Key_A, kNone, kA);
-    for (int i = 0; i < 2; ++i) {
-        sendKey(QEvent::KeyRelease, Qt::Key_A, kNone, kA, true);
-        EXPECT_TRUE(library.keyDown(0x41)) << "the key is still held";
-        sendKey(QEvent::KeyPress, Qt::Key_A, kNone, kA, true);
+    struct Case {
+        bool swallow;
+        int widgetPresses, widgetReleases;
+    };
+    // Swallowed, a held key reaches the window not at all, its repeats' releases included.
+    for (const auto& c : {Case{false, 3, 3}, Case{true, 0, 0}}) {
+        SCOPED_TRACE(c.swallow);
+        swallow = c.swallow;
+        keys.clear();
+        focused.widget.keyPresses = focused.widget.keyReleases = 0;
+        sendKey(QEvent::KeyPress, Qt::Key_A, kNone, kA);
+        for (int i = 0; i < 2; ++i) {
+            sendKey(QEvent::KeyRelease, Qt::Key_A, kNone, kA, true);
+            EXPECT_TRUE(library.keyDown(0x41)) << "the key is still held";
+            sendKey(QEvent::KeyPress, Qt::Key_A, kNone, kA, true);
+        }
+        sendKey(QEvent::KeyRelease, Qt::Key_A, kNone, kA);
+        std::vector<std::uint32_t> ups;
+        for (const auto& k : keys) {
+            EXPECT_EQ(k.vkCode, 0x41u);
+            ups.push_back(k.flags & LLKHF_UP);
+        }
+        EXPECT_EQ(ups, (std::vector<std::uint32_t>{0, 0, 0, LLKHF_UP}));
+        EXPECT_FALSE(library.keyDown(0x41));
+        EXPECT_EQ(focused.widget.keyPresses, c.widgetPresses);
+        EXPECT_EQ(focused.widget.keyReleases, c.widgetReleases);
     }
-    sendKey(QEvent::KeyRelease, Qt::Key_A, kNone, kA);
-    std::vector<std::uint32_t> ups;
-    for (const auto& k : keys) {
-        EXPECT_EQ(k.vkCode, 0x41u);
-        ups.push_back(k.flags & LLKHF_UP);
-    }
-    EXPECT_EQ(ups, (std::vector<std::uint32_t>{0, 0, 0, LLKHF_UP}));
-    EXPECT_FALSE(library.keyDown(0x41));
 }
 
 TEST_F(QtInputHook, MouseButtonsWheelAndMovesBecomeMouseMessages) {
@@ -186,12 +202,15 @@ TEST_F(QtInputHook, MouseButtonsWheelAndMovesBecomeMouseMessages) {
     QTest::mousePress(window, Qt::ForwardButton, {}, at);
     QTest::mouseDClick(window, Qt::LeftButton, {}, at);
     const QPointF global = window->mapToGlobal(QPointF(at));
-    QWheelEvent away(QPointF(at), global, {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
-                     false);
-    QCoreApplication::sendEvent(window, &away);
-    QWheelEvent sideways(QPointF(at), global, {}, QPoint(-120, 0), Qt::NoButton, {},
-                         Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window, &sideways);
+    const auto turnWheel = [&](QPoint angleDelta, bool inverted) {
+        QWheelEvent wheel(QPointF(at), global, {}, angleDelta, Qt::NoButton, {}, Qt::NoScrollPhase,
+                          inverted);
+        QCoreApplication::sendEvent(window, &wheel);
+    };
+    turnWheel(QPoint(0, 120), false);    // away from the user
+    turnWheel(QPoint(0, -120), true);    // the same turn, with the desktop's scrolling reversed
+    turnWheel(QPoint(-120, 0), false);   // tilted to the right, negative for Qt
+    turnWheel(QPoint(120, -240), false); // both wheels at once
 
     std::vector<std::pair<int, int>> messages; // message, high word of mouseData
     for (const auto& [message, data] : mice) {
@@ -210,6 +229,9 @@ TEST_F(QtInputHook, MouseButtonsWheelAndMovesBecomeMouseMessages) {
                                                           {WM_LBUTTONDOWN, 0},
                                                           {WM_LBUTTONUP, 0},
                                                           {WM_MOUSEWHEEL, 120},
+                                                          {WM_MOUSEWHEEL, 120},
+                                                          {WM_MOUSEHWHEEL, 120},
+                                                          {WM_MOUSEWHEEL, -240},
                                                           {WM_MOUSEHWHEEL, -120}}));
     ASSERT_FALSE(mice.empty());
     const auto& first = mice.front().second;

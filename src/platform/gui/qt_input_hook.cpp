@@ -69,6 +69,7 @@ bool QtInputHookLibrary::eventFilter(QObject* watched, QEvent* event) {
         QGuiApplication::applicationState() != Qt::ApplicationActive) {
         // Keys released while another program has the focus never reach us.
         held_.reset();
+        swallowedHeld_.reset();
         return false;
     }
     // A key or mouse event passes the window first and then each widget on its way up; the
@@ -82,6 +83,7 @@ bool QtInputHookLibrary::eventFilter(QObject* watched, QEvent* event) {
         return keyEvent(static_cast<const QKeyEvent&>(*event));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return mouseEvent(static_cast<const QMouseEvent&>(*event));
     case QEvent::Wheel:
@@ -93,32 +95,46 @@ bool QtInputHookLibrary::eventFilter(QObject* watched, QEvent* event) {
 
 bool QtInputHookLibrary::keyEvent(const QKeyEvent& event) {
     const bool release = event.type() == QEvent::KeyRelease;
-    // A held key repeats as presses alone; the releases some window systems put between the
-    // repeats are not real.
-    if (release && event.isAutoRepeat()) {
-        return false;
-    }
     const auto key = physicalKeyOf(event);
     if (!key) {
         return false;
     }
-    if (key->vk < held_.size()) {
+    const bool tracked = key->vk < held_.size();
+    // A held key repeats as presses alone; the releases some window systems put between the
+    // repeats are not real. Such a release goes where the key's presses go, so a held key
+    // whose presses are swallowed never reaches the window at all.
+    if (release && event.isAutoRepeat()) {
+        return tracked && swallowedHeld_.test(key->vk);
+    }
+    if (tracked) {
         held_.set(key->vk, !release);
     }
     const Enabled enabled = keyboard_;
-    if (enabled.callback == nullptr) {
-        return false;
+    bool blocked = false;
+    if (enabled.callback != nullptr) {
+        const TKBDLLHOOKSTRUCT record{key->vk, key->scanCode,
+                                      (key->extended ? LLKHF_EXTENDED : 0u) |
+                                          (event.spontaneous() ? 0u : LLKHF_INJECTED) |
+                                          (release ? LLKHF_UP : 0u),
+                                      tickOf(event.timestamp()), 0};
+        blocked = callEnabled(enabled.callback, enabled.context, 0, &record) != 0;
     }
-    const TKBDLLHOOKSTRUCT record{key->vk, key->scanCode,
-                                  (key->extended ? LLKHF_EXTENDED : 0u) |
-                                      (event.spontaneous() ? 0u : LLKHF_INJECTED) |
-                                      (release ? LLKHF_UP : 0u),
-                                  tickOf(event.timestamp()), 0};
-    return callEnabled(enabled.callback, enabled.context, 0, &record) != 0;
+    if (tracked) {
+        swallowedHeld_.set(key->vk, !release && blocked);
+    }
+    return blocked;
 }
 
 bool QtInputHookLibrary::mouseEvent(const QMouseEvent& event) {
+    // A double click follows the press of its second click, which the callback has seen
+    // already; the window gets it only when it got that press.
+    if (event.type() == QEvent::MouseButtonDblClick) {
+        return event.button() != Qt::NoButton && event.button() == swallowedPress_;
+    }
     const bool press = event.type() == QEvent::MouseButtonPress;
+    if (press) {
+        swallowedPress_ = Qt::NoButton;
+    }
     int message = 0;
     std::int16_t high = 0;
     if (event.type() == QEvent::MouseMove) {
@@ -143,19 +159,37 @@ bool QtInputHookLibrary::mouseEvent(const QMouseEvent& event) {
             return false;
         }
     }
-    return deliverMouse(message, event.globalPosition(), high, !event.spontaneous(),
-                        event.timestamp());
+    const bool blocked = deliverMouse(message, event.globalPosition(), high, !event.spontaneous(),
+                                      event.timestamp());
+    if (press && blocked) {
+        swallowedPress_ = event.button();
+    }
+    return blocked;
 }
 
 bool QtInputHookLibrary::wheelEvent(const QWheelEvent& event) {
-    const QPoint delta = event.angleDelta();
-    const bool vertical = delta.y() != 0;
-    const int amount = std::clamp(vertical ? delta.y() : delta.x(), -32768, 32767);
-    if (amount == 0) {
-        return false;
+    // The messages count the wheel as it turns, whatever way the desktop scrolls: a turn away
+    // from the user is positive, and so is a tilt to the right, which Qt counts the other way.
+    QPoint delta = event.angleDelta();
+    if (event.inverted()) {
+        delta = -delta;
     }
-    return deliverMouse(vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, event.globalPosition(),
-                        static_cast<std::int16_t>(amount), !event.spontaneous(), event.timestamp());
+    const auto deltaOf = [](int amount) {
+        return static_cast<std::int16_t>(std::clamp(amount, -32768, 32767));
+    };
+    // One Qt event may carry both wheels; each is a message of its own, and swallowing either
+    // keeps the whole event from the window.
+    bool blocked = false;
+    if (delta.y() != 0) {
+        blocked = deliverMouse(WM_MOUSEWHEEL, event.globalPosition(), deltaOf(delta.y()),
+                               !event.spontaneous(), event.timestamp());
+    }
+    if (delta.x() != 0) {
+        blocked = deliverMouse(WM_MOUSEHWHEEL, event.globalPosition(), deltaOf(-delta.x()),
+                               !event.spontaneous(), event.timestamp()) ||
+                  blocked;
+    }
+    return blocked;
 }
 
 bool QtInputHookLibrary::deliverMouse(int message, const QPointF& globalPosition, std::int16_t high,

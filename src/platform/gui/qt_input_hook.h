@@ -42,6 +42,10 @@ private:
     Enabled keyboard_;
     Enabled mouse_;
     std::bitset<256> held_;
+    // Keys held down whose last press the callback swallowed.
+    std::bitset<256> swallowedHeld_;
+    // The button of the last press when the callback swallowed it.
+    Qt::MouseButton swallowedPress_ = Qt::NoButton;
 };
 
 class QtInputHookLoader final : public InputHookLoader {
