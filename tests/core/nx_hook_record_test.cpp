@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,8 @@ TEST_F(SingleKeyRecording, TakesPressesReleasesAndModifiersAndSwallowsOnlyWhenTh
     };
     hook.RecordKeyboardSingleKey();
     EXPECT_EQ(library().key(VK_A, true, 10, false, 30), false);
-    EXPECT_EQ(library().key(VK_A, false, 20, false, 30), false);
+    // The recorders take every event, whatever hook code comes with it.
+    EXPECT_EQ(library().key(VK_A, false, 20, false, 30, 1), false);
     EXPECT_EQ(library().key(VK_LSHIFT, true, 30, false, 30), false);
     swallowNext = true;
     EXPECT_EQ(library().key(VK_RCONTROL, true, 40, true, 30), true);
@@ -362,6 +364,36 @@ TEST_F(MacroKeyExRecording, ALongPauseIsLimitedTo65535AndAWrapCountsTheShortGap)
                   {1, 1, 65, 0}, {0, 0, 48, 0}, {1, 0, 65, 0}, {0, 0, 65535, 0}, {1, 1, 66, 0}}));
     EXPECT_EQ(raised.back().total, 65535u);
 }
+
+struct TotalsGapCase {
+    std::uint32_t gap;
+    std::optional<int> delayItem;
+    Cardinal total;
+};
+
+class MacroKeyExDelay : public MacroKeyExRecording,
+                        public ::testing::WithParamInterface<TotalsGapCase> {};
+
+TEST_P(MacroKeyExDelay, EveryGapAboveZeroIsADelayItemLimitedTo65535) {
+    const auto& c = GetParam();
+    library().key(VK_A, true, 1000);
+    library().key(VK_B, true, 1000 + c.gap);
+    hook.StopRecordKeyboardMacroKeyEx();
+    std::vector<MacroItem> expected{{1, 1, 65, 0}};
+    if (c.delayItem) {
+        expected.push_back({0, 0, *c.delayItem, 0});
+    }
+    expected.push_back({1, 1, 66, 0});
+    EXPECT_EQ(stopped, expected);
+    ASSERT_EQ(raised.size(), 2u);
+    EXPECT_EQ(raised[1].total, c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, MacroKeyExDelay,
+                         ::testing::Values(TotalsGapCase{0, std::nullopt, 0},
+                                           TotalsGapCase{1, 1, 1},
+                                           TotalsGapCase{65535, 65535, 65535},
+                                           TotalsGapCase{65536, 65535, 65535}));
 
 TEST_F(MacroKeyExRecording, PastFiveHundredItemsKeysAreNeitherRecordedNorSwallowed) {
     std::uint32_t t = 1000;
