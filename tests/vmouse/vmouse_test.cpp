@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QThread>
@@ -157,6 +158,39 @@ TEST_F(VmouseTest, MemorySurvivesARestartAndCommandsLeaveTheirState) {
     ASSERT_EQ(mouse.stop(), 0);
     ASSERT_TRUE(mouse.start());
     EXPECT_EQ(mouse.memory()[93], 4);
+}
+
+TEST_F(VmouseTest, AFailedStoreRefusesTheCommandAndKeepsNothingOfIt) {
+    // A folder where a state file belongs: the atomic replace of that file fails.
+    QDir stateDir(mouse.stateDir());
+    struct Case {
+        const char* file;
+        QByteArray refused;
+        QByteArray accepted;
+    };
+    const std::vector<Case> cases = {
+        {"memory.bin", blockWrite(1000, "\x11"), blockWrite(2000, "\x22")},
+        {"device-state.txt", commandOnly("\x07\x02\0\0\0\0\0\0"),
+         commandOnly("\x08\x01\0\0\0\0\0\0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QString::fromLatin1(c.file);
+        stateDir.remove(file);
+        ASSERT_TRUE(stateDir.mkdir(file));
+        EXPECT_EQ(call(IOCTL_COMMAND_DATA, c.refused, 2059), kErrorGenFailure);
+        EXPECT_TRUE(mouse.callLines().last().endsWith(QLatin1String(" 0x80004000 error 31")));
+        ASSERT_TRUE(stateDir.rmdir(file));
+        EXPECT_EQ(call(IOCTL_COMMAND_DATA, c.accepted, 2059), 0u);
+    }
+    const QByteArray memory = mouse.memory();
+    ASSERT_EQ(memory.size(), 65536);
+    EXPECT_EQ(memory[1000], 0) << "the refused write left nothing in memory";
+    EXPECT_EQ(memory[2000], 0x22);
+    QFile state(stateDir.filePath(QStringLiteral("device-state.txt")));
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(state.readAll(), "led 0 0 0 0 0\ncommand6 0\ngroup 0\nslot 1\n")
+        << "the refused group was not kept";
 }
 
 TEST_F(VmouseTest, CommandOneLeavesAndComesBack) {

@@ -254,7 +254,7 @@ void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const Q
     QString line = codeText(IOCTL_COMMAND_DATA) + QLatin1Char(' ') + commandBytes.toHex();
     QString error;
     bool stored = true;
-    auto& settings = state_.settings();
+    DeviceSettings settings = state_.settings();
     switch (byte(0)) {
     case DEVICE_COMMAND_WRITE_BLOCK: {
         const int address = byte(1) | (byte(2) << 8);
@@ -271,19 +271,19 @@ void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const Q
         for (int i = 0; i < 5; ++i) {
             settings.led[static_cast<std::size_t>(i)] = byte(i + 1);
         }
-        stored = state_.saveSettings(&error);
+        stored = state_.saveSettings(settings, &error);
         break;
     case DEVICE_COMMAND_6:
         settings.command6 = byte(1);
-        stored = state_.saveSettings(&error);
+        stored = state_.saveSettings(settings, &error);
         break;
     case DEVICE_COMMAND_PROFILE_STATE:
         settings.group = byte(1);
-        stored = state_.saveSettings(&error);
+        stored = state_.saveSettings(settings, &error);
         break;
     case DEVICE_COMMAND_MODE_SLOT:
         settings.slot = byte(1);
-        stored = state_.saveSettings(&error);
+        stored = state_.saveSettings(settings, &error);
         break;
     default:
         break;

@@ -55,8 +55,8 @@ bool VmouseState::storeMonitorUnits(const QByteArray& table, QString* error) {
     return saveAtomically(QStringLiteral("monitor-units.bin"), table, error);
 }
 
-bool VmouseState::saveSettings(QString* error) {
-    const auto& s = settings_;
+bool VmouseState::saveSettings(const DeviceSettings& next, QString* error) {
+    const auto& s = next;
     const QString text = QStringLiteral("led %1 %2 %3 %4 %5\ncommand6 %6\ngroup %7\nslot %8\n")
                              .arg(s.led[0])
                              .arg(s.led[1])
@@ -66,7 +66,11 @@ bool VmouseState::saveSettings(QString* error) {
                              .arg(s.command6)
                              .arg(s.group)
                              .arg(s.slot);
-    return saveAtomically(QStringLiteral("device-state.txt"), text.toUtf8(), error);
+    if (!saveAtomically(QStringLiteral("device-state.txt"), text.toUtf8(), error)) {
+        return false;
+    }
+    settings_ = next;
+    return true;
 }
 
 void VmouseState::log(const QString& line) {

@@ -30,8 +30,9 @@ public:
     const QByteArray& memory() const { return memory_; }
     bool writeMemory(int address, const QByteArray& bytes, QString* error);
     bool storeMonitorUnits(const QByteArray& table, QString* error);
-    DeviceSettings& settings() { return settings_; }
-    bool saveSettings(QString* error);
+    const DeviceSettings& settings() const { return settings_; }
+    // Takes next only once it is saved, so a refused command leaves nothing behind.
+    bool saveSettings(const DeviceSettings& next, QString* error);
 
     // One line of calls.log, prefixed with the milliseconds since start.
     void log(const QString& line);
