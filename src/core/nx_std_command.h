@@ -84,8 +84,8 @@ public:
     void SetDeviceInitData(const void* DeviceInitData, Cardinal DeviceInitDataSize,
                            Cardinal DeviceInitIoControlCode, Cardinal ReadIoControlCode,
                            Integer AInputReportLength, Integer AOutputReportLength);
-    // Sends the table copy now; the result of the call is the driver's (21 when the device
-    // does not open, 0 and nothing sent when no table is held).
+    // Sends the table copy now with the init code; the result is the call's (21 when the
+    // device does not open). Without a table the call goes out empty.
     Cardinal SetMonitorData();
     // SetDeviceInitData, then sends the new copy (nothing when the size is 0).
     Cardinal SetMonitorData(const void* DeviceInitData, Cardinal DeviceInitDataSize,
@@ -97,8 +97,12 @@ public:
     // Takes effect at the next delivery; may be set while the readers run.
     void SetOnDataReceived(TDataReceivedEvent handler);
 
+    // Both codes may be changed while the readers run: a run keeps the codes it started
+    // with, and the next restart uses the new ones.
     Cardinal ReadIOCode() const { return FReadIOCode; }
+    void SetReadIOCode(Cardinal Value) { FReadIOCode = Value; }
     Cardinal DeviceDataInitIOCode() const { return FDeviceDataInitIOCode; }
+    void SetDeviceDataInitIOCode(Cardinal Value) { FDeviceDataInitIOCode = Value; }
     Cardinal WriteIOCode() const { return FWriteIOCode; }
 
     // Monitoring is on: the read handle was opened and the readers started (a removal ends

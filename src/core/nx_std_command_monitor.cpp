@@ -74,13 +74,12 @@ void TnxSTDCommand::SetDeviceInitData(const void* DeviceInitData, Cardinal Devic
 }
 
 Cardinal TnxSTDCommand::SendDeviceInitData() {
-    if (FDeviceInitData.isEmpty()) {
-        return platform::kErrorSuccess;
-    }
     // The call hands the same buffer back filled with the driver's answer: send a scratch
     // copy, so the table held here stays exactly what was given and the next restart sends
     // it unchanged.
     QByteArray scratch = FDeviceInitData;
+    // Without a table this is an empty call with the init code: its result still tells
+    // whether the device is there and what it makes of it, rather than passing for success.
     return DeviceRW(scratch.data(), static_cast<Integer>(scratch.size()), FDeviceDataInitIOCode);
 }
 
@@ -181,7 +180,9 @@ void TnxSTDCommand::GetDataThreadRun(int reader, ReadSettings settings) {
                 result = platform::kErrorInsufficientBuffer;
             }
             if (result != 0) {
-                if (result != 1) {
+                // A read ended by a stop says nothing about the device; only a reader that
+                // ended on its own leaves its code (which may be the device's own 1).
+                if (!FTurns.stopped()) {
                     FLastReaderExitCode = result;
                 }
                 return;

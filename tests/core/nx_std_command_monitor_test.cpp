@@ -171,6 +171,9 @@ TEST_F(MonitorTest, FailedReadEndsItsReaderWithoutSpinningUntilTheNextRestart) {
          {platform::kErrorDeviceNotConnected, {}},
          platform::kErrorDeviceNotConnected},
         {"device failure", {platform::kErrorGenFailure, {}}, platform::kErrorGenFailure},
+        {"device refuses the read code",
+         {platform::kErrorInvalidFunction, {}},
+         platform::kErrorInvalidFunction},
         {"returned length one past the asked",
          {0, returnData({4553}), kMonitorReturnDataSize + 1},
          platform::kErrorInsufficientBuffer},
@@ -251,6 +254,34 @@ TEST_F(MonitorTest, WithoutATableNotificationsAndRestartsOpenNothingAndStartNoTh
     EXPECT_FALSE(command->Active());
     EXPECT_EQ(command->RunningReaders(), 0);
     EXPECT_TRUE(test::threadCountSettlesAt(threads)) << threadCount();
+
+    // Sending the table without one is an empty call whose result is the device's own.
+    EXPECT_EQ(command->SetMonitorData(), 0u);
+    ASSERT_EQ(device->synchronousInputs(0).size(), 1);
+    EXPECT_TRUE(device->synchronousInputs(0).front().isEmpty());
+    device->setPresent(false);
+    EXPECT_EQ(command->SetMonitorData(), platform::kErrorNotReady);
+}
+
+TEST_F(MonitorTest, CodesChangedThroughTheirPropertiesApplyFromTheNextStart) {
+    holdTable(monitorTable(0));
+    command->StartMonitorDevice();
+    ASSERT_TRUE(device->waitForReads(1));
+    constexpr Cardinal initCode = 0x80008004;
+    constexpr Cardinal readCode = 0x8000C004;
+    command->SetDeviceDataInitIOCode(initCode);
+    command->SetReadIOCode(readCode);
+    EXPECT_EQ(command->DeviceDataInitIOCode(), initCode);
+    EXPECT_EQ(command->ReadIOCode(), readCode);
+    device->complete({0, returnData({4553})});
+    ASSERT_TRUE(device->waitForReads(2));
+    EXPECT_EQ(device->startedReads()[1].code, IOCTL_GET_RETURN_DATA) << "the running readers";
+
+    command->StartMonitorDevice();
+    ASSERT_TRUE(device->waitForReads(3));
+    EXPECT_EQ(device->startedReads()[2].code, readCode);
+    ASSERT_EQ(device->synchronousInputs(initCode).size(), 1);
+    EXPECT_EQ(device->synchronousInputs(initCode).front(), monitorTable(0));
 }
 
 class MonitorRestartTest : public MonitorTest {
