@@ -91,6 +91,8 @@ public:
     Cardinal SetMonitorData(const void* DeviceInitData, Cardinal DeviceInitDataSize,
                             Cardinal DeviceInitIoControlCode, Cardinal ReadIoControlCode,
                             Integer AInputReportLength, Integer AOutputReportLength);
+    // Only on the component's own thread; a call from elsewhere (an OnDataReceived handler)
+    // is refused with a warning.
     void StartMonitorDevice();
     void StopMonitorDevice();
 

@@ -136,6 +136,13 @@ void TnxSTDCommand::RestartMonitor(bool Start) {
     if (FDeviceInitData.isEmpty()) {
         return;
     }
+    // The readers are started, joined and their handle freed by the component's own thread
+    // only: from a reader (a handler) a stop would join itself and free the handle still in
+    // use under it, from any other thread it would race the owner's restarts.
+    if (QThread::currentThread() != thread()) {
+        qWarning("TnxSTDCommand: monitoring can only be started or stopped on its own thread");
+        return;
+    }
     // Readers that ended on their own (the device left) are joined here too, so a start
     // always begins from no reader thread at all.
     StopReaders();

@@ -263,6 +263,29 @@ TEST_F(MonitorTest, WithoutATableNotificationsAndRestartsOpenNothingAndStartNoTh
     EXPECT_EQ(command->SetMonitorData(), platform::kErrorNotReady);
 }
 
+// A handler that stops or restarts monitoring from its reader thread would join itself and
+// free the handle under the other reader; the call is refused and monitoring goes on.
+TEST_F(MonitorTest, StartOrStopFromAReaderThreadIsRefused) {
+    std::atomic<int> calls{0};
+    command->SetOnDataReceived([&](const void*, Cardinal) {
+        if (++calls % 2 == 1) {
+            command->StopMonitorDevice();
+        } else {
+            command->StartMonitorDevice();
+        }
+    });
+    holdTable(monitorTable(0));
+    command->StartMonitorDevice();
+    for (std::size_t i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(device->waitForReads(i));
+        device->complete({0, returnData({4553})});
+        ASSERT_TRUE(waitUntil([&] { return calls == static_cast<int>(i); }));
+    }
+    ASSERT_TRUE(device->waitForReads(3));
+    EXPECT_EQ(command->RunningReaders(), 2);
+    EXPECT_EQ(tablesSent().size(), 1);
+}
+
 TEST_F(MonitorTest, CodesChangedThroughTheirPropertiesApplyFromTheNextStart) {
     holdTable(monitorTable(0));
     command->StartMonitorDevice();
