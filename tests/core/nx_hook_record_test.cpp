@@ -24,13 +24,13 @@ constexpr std::uint32_t VK_A = 65, VK_B = 66, VK_C = 67;
 constexpr std::uint32_t VK_LWIN = 91, VK_LSHIFT = 160, VK_LCONTROL = 162, VK_RCONTROL = 163,
                         VK_LMENU = 164;
 
-// "Ctrl+{67}" -> "Ctrl+" and the key name of 67.
+// "Ctrl+{67}" -> "Ctrl+" and the key name of 67; "{13e}": the name of extended key 13.
 QString withKeyNames(const char* pattern) {
     QString text = QString::fromLatin1(pattern);
-    static const QRegularExpression code(QStringLiteral("\\{(\\d+)\\}"));
+    static const QRegularExpression code(QStringLiteral("\\{(\\d+)(e?)\\}"));
     for (auto m = code.match(text); m.hasMatch(); m = code.match(text)) {
         text.replace(m.capturedStart(), m.capturedLength(),
-                     GetKeyDescription(m.captured(1).toInt(), 0));
+                     GetKeyDescription(m.captured(1).toInt(), m.captured(2).isEmpty() ? 0 : 1));
     }
     return text;
 }
@@ -39,6 +39,7 @@ struct Stroke {
     std::uint32_t vk;
     bool pressed;
     std::uint32_t time;
+    bool extended = false;
 };
 
 // ---- single key
@@ -88,6 +89,7 @@ TEST_F(SingleKeyRecording, TakesPressesReleasesAndModifiersAndSwallowsOnlyWhenTh
 struct ComboEvent {
     int key1, key2, modifier;
     const char* text;
+    int ext1 = 0, ext2 = 0;
 };
 
 struct ComboCase {
@@ -105,15 +107,13 @@ TEST_P(ComboKeyRecording, RaisesTheCombinationAndSwallowsEachNonModifierPress) {
     std::vector<QString> texts;
     hook.OnRecordKeyboardComboKey = [&](int key1, int ext1, int key2, int ext2, int modifier,
                                         const QString& text) {
-        EXPECT_EQ(ext1, 0);
-        EXPECT_EQ(ext2, 0);
-        seen.push_back({key1, key2, modifier, nullptr});
+        seen.push_back({key1, key2, modifier, nullptr, ext1, ext2});
         texts.push_back(text);
     };
     hook.RecordKeyboardComboKey();
     std::vector<bool> swallowed;
     for (const auto& s : c.strokes) {
-        swallowed.push_back(library().key(s.vk, s.pressed, s.time).value());
+        swallowed.push_back(library().key(s.vk, s.pressed, s.time, s.extended).value());
     }
     EXPECT_EQ(swallowed, c.swallowed);
     ASSERT_EQ(seen.size(), c.events.size());
@@ -122,48 +122,57 @@ TEST_P(ComboKeyRecording, RaisesTheCombinationAndSwallowsEachNonModifierPress) {
         EXPECT_EQ(seen[i].key1, c.events[i].key1);
         EXPECT_EQ(seen[i].key2, c.events[i].key2);
         EXPECT_EQ(seen[i].modifier, c.events[i].modifier);
+        EXPECT_EQ(seen[i].ext1, c.events[i].ext1);
+        EXPECT_EQ(seen[i].ext2, c.events[i].ext2);
         EXPECT_EQ(texts[i], withKeyNames(c.events[i].text));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComboKeyRecording,
-    ::testing::Values(ComboCase{"CtrlC",
-                                {{VK_LCONTROL, true, 1000},
-                                 {VK_C, true, 1050},
-                                 {VK_C, false, 1100},
-                                 {VK_LCONTROL, false, 1150}},
-                                {{67, 0, 2, "Ctrl+{67}"}},
-                                {false, true, false, false}},
-                      ComboCase{"SecondKeyWithin100msPairsAndAThirdStartsOver",
-                                {{VK_A, true, 1000}, {VK_B, true, 1100}, {VK_C, true, 1150}},
-                                {{65, 0, 0, "{65}"}, {65, 66, 0, "{65}+{66}"}, {67, 0, 0, "{67}"}},
-                                {true, true, true}},
-                      ComboCase{"SecondKeyAfter101msStandsAlone",
-                                {{VK_A, true, 1000}, {VK_B, true, 1101}},
-                                {{65, 0, 0, "{65}"}, {66, 0, 0, "{66}"}},
-                                {true, true}},
-                      ComboCase{"HeldKeyRepeatsAsItself",
-                                {{VK_A, true, 1000}, {VK_A, true, 1030}, {VK_A, true, 1200}},
-                                {{65, 0, 0, "{65}"}, {65, 0, 0, "{65}"}, {65, 0, 0, "{65}"}},
-                                {true, true, true}},
-                      ComboCase{"HoldingTheSecondKeyOfAPairLeavesItAlone",
-                                {{VK_A, true, 1000}, {VK_B, true, 1050}, {VK_B, true, 1080}},
-                                {{65, 0, 0, "{65}"}, {65, 66, 0, "{65}+{66}"}, {66, 0, 0, "{66}"}},
-                                {true, true, true}},
-                      ComboCase{"ModifierTextsInCtrlAltWinShiftOrderWhateverThePressOrder",
-                                {{VK_LSHIFT, true, 1000},
-                                 {VK_LWIN, true, 1010},
-                                 {VK_LMENU, true, 1020},
-                                 {VK_RCONTROL, true, 1030},
-                                 {VK_A, true, 1040}},
-                                {{65, 0, 15, "Ctrl+Alt+Win+Shift+{65}"}},
-                                {false, false, false, false, true}},
-                      // The tick count wraps between the two presses: 80 ms apart, still a pair.
-                      ComboCase{"GapAcrossTheTickWrap",
-                                {{VK_A, true, 0xFFFFFFC0u}, {VK_B, true, 0x10}},
-                                {{65, 0, 0, "{65}"}, {65, 66, 0, "{65}+{66}"}},
-                                {true, true}}),
+    ::testing::Values(
+        ComboCase{"CtrlC",
+                  {{VK_LCONTROL, true, 1000},
+                   {VK_C, true, 1050},
+                   {VK_C, false, 1100},
+                   {VK_LCONTROL, false, 1150}},
+                  {{67, 0, 2, "Ctrl+{67}"}},
+                  {false, true, false, false}},
+        ComboCase{"SecondKeyWithin100msPairsAndAThirdStartsOver",
+                  {{VK_A, true, 1000}, {VK_B, true, 1100}, {VK_C, true, 1150}},
+                  {{65, 0, 0, "{65}"}, {65, 66, 0, "{65}+{66}"}, {67, 0, 0, "{67}"}},
+                  {true, true, true}},
+        ComboCase{"SecondKeyAfter101msStandsAlone",
+                  {{VK_A, true, 1000}, {VK_B, true, 1101}},
+                  {{65, 0, 0, "{65}"}, {66, 0, 0, "{66}"}},
+                  {true, true}},
+        ComboCase{"HeldKeyRepeatsAsItself",
+                  {{VK_A, true, 1000}, {VK_A, true, 1030}, {VK_A, true, 1200}},
+                  {{65, 0, 0, "{65}"}, {65, 0, 0, "{65}"}, {65, 0, 0, "{65}"}},
+                  {true, true, true}},
+        ComboCase{"HoldingTheSecondKeyOfAPairLeavesItAlone",
+                  {{VK_A, true, 1000}, {VK_B, true, 1050}, {VK_B, true, 1080}},
+                  {{65, 0, 0, "{65}"}, {65, 66, 0, "{65}+{66}"}, {66, 0, 0, "{66}"}},
+                  {true, true, true}},
+        ComboCase{"ModifierTextsInCtrlAltWinShiftOrderWhateverThePressOrder",
+                  {{VK_LSHIFT, true, 1000},
+                   {VK_LWIN, true, 1010},
+                   {VK_LMENU, true, 1020},
+                   {VK_RCONTROL, true, 1030},
+                   {VK_A, true, 1040}},
+                  {{65, 0, 15, "Ctrl+Alt+Win+Shift+{65}"}},
+                  {false, false, false, false, true}},
+        // Enter and then keypad Enter: one code, two keys.
+        ComboCase{"ExtendedKeysKeepTheirFlagAndDifferFromTheirNamesakes",
+                  {{13, true, 1000}, {13, true, 1050, true}, {39, true, 1300, true}},
+                  {{13, 0, 0, "{13}"}, {13, 13, 0, "{13}+{13e}", 0, 1}, {39, 0, 0, "{39e}", 1, 0}},
+                  {true, true, true}},
+        ComboCase{"AKeyWithoutANameIsSwallowedWithoutAnEvent", {{255, true, 1000}}, {}, {true}},
+        // The tick count wraps between the two presses: 80 ms apart, still a pair.
+        ComboCase{"GapAcrossTheTickWrap",
+                  {{VK_A, true, 0xFFFFFFC0u}, {VK_B, true, 0x10}},
+                  {{65, 0, 0, "{65}"}, {65, 66, 0, "{65}+{66}"}},
+                  {true, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ComboKeyRecording, FirstKeyAfterARestartNeverPairsWithTheLastRecording) {
