@@ -233,8 +233,13 @@ void TnxHook::MacroKeyHookCallback(void* context, int, int, const void* data,
 }
 
 void TnxHook::macroKey(const TKBDLLHOOKSTRUCT& key, std::uint8_t* blocked) {
-    // A full list takes nothing more, and the keys it no longer records go on to the window.
-    if (!OnRecordKeyboardMacroKey || FMacroKeyList.count() >= kMaxRecordedItems) {
+    if (!OnRecordKeyboardMacroKey) {
+        return;
+    }
+    // A full list takes nothing more. The keys are still swallowed: while a macro records, no
+    // key may reach the window, or Esc would close the recording screen under the recording.
+    if (FMacroKeyList.count() >= kMaxRecordedItems) {
+        *blocked = 1;
         return;
     }
     if (!FLastTimeKeyboardMacro) {

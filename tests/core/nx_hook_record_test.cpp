@@ -307,7 +307,7 @@ TEST_F(MacroKeyRecording, RepeatsAndModifiersAreRecordedAndTheFirstKeyHasNoDelay
                   {1, 1, 163, 1}, {0, 0, 30, 0}, {1, 1, 66, 0}, {0, 0, 30, 0}, {1, 1, 66, 0}}));
 }
 
-TEST_F(MacroKeyRecording, AFullListTakesNoMoreKeysAndLetsThemThrough) {
+TEST_F(MacroKeyRecording, AFullListTakesNoMoreKeysButStillSwallowsThem) {
     int listCount = 0;
     hook.OnRecordKeyboardMacroKey = [&](int, int, int, int, TDateTime, const QString&,
                                         const QString&,
@@ -318,7 +318,7 @@ TEST_F(MacroKeyRecording, AFullListTakesNoMoreKeysAndLetsThemThrough) {
         ASSERT_EQ(library().key(VK_A, i % 2 == 0, 1000 + 5 * i), true);
     }
     EXPECT_EQ(listCount, kMaxRecordedItems);
-    EXPECT_EQ(library().key(VK_B, true, 1000 + 5 * kMaxRecordedItems), false);
+    EXPECT_EQ(library().key(VK_B, true, 1000 + 5 * kMaxRecordedItems), true);
     EXPECT_EQ(listCount, kMaxRecordedItems);
 }
 
