@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,7 @@ TEST_F(QtInputHook, MouseButtonsWheelAndMovesBecomeMouseMessages) {
     turnWheel(QPoint(0, -120), true);    // the same turn, with the desktop's scrolling reversed
     turnWheel(QPoint(-120, 0), false);   // tilted to the right, negative for Qt
     turnWheel(QPoint(120, -240), false); // both wheels at once
+    turnWheel(QPoint(std::numeric_limits<int>::min(), 0), true); // far beyond 16 bits
 
     std::vector<std::pair<int, int>> messages; // message, high word of mouseData
     for (const auto& [message, data] : mice) {
@@ -232,7 +234,8 @@ TEST_F(QtInputHook, MouseButtonsWheelAndMovesBecomeMouseMessages) {
                                                           {WM_MOUSEWHEEL, 120},
                                                           {WM_MOUSEHWHEEL, 120},
                                                           {WM_MOUSEWHEEL, -240},
-                                                          {WM_MOUSEHWHEEL, -120}}));
+                                                          {WM_MOUSEHWHEEL, -120},
+                                                          {WM_MOUSEHWHEEL, -32767}}));
     ASSERT_FALSE(mice.empty());
     const auto& first = mice.front().second;
     EXPECT_EQ(QPoint(first.x, first.y), window->mapToGlobal(at));

@@ -17,8 +17,7 @@ namespace tzgm::platform {
 namespace {
 
 // Time stamps are milliseconds of a tick count that wraps after 2^32. An event that carries
-// none (one the application made itself) takes the monotonic clock, which counts from boot
-// like the window system's.
+// none (one the application made itself) takes the monotonic clock.
 std::uint32_t tickOf(std::uint64_t timestamp) {
     if (timestamp == 0) {
         timestamp =
@@ -170,23 +169,26 @@ bool QtInputHookLibrary::mouseEvent(const QMouseEvent& event) {
 bool QtInputHookLibrary::wheelEvent(const QWheelEvent& event) {
     // The messages count the wheel as it turns, whatever way the desktop scrolls: a turn away
     // from the user is positive, and so is a tilt to the right, which Qt counts the other way.
-    QPoint delta = event.angleDelta();
+    // Limited to a 16-bit delta that can change its sign.
+    const auto limited = [](int amount) { return std::clamp(amount, -32767, 32767); };
+    int vertical = limited(event.angleDelta().y());
+    int horizontal = -limited(event.angleDelta().x());
     if (event.inverted()) {
-        delta = -delta;
+        vertical = -vertical;
+        horizontal = -horizontal;
     }
-    const auto deltaOf = [](int amount) {
-        return static_cast<std::int16_t>(std::clamp(amount, -32768, 32767));
-    };
     // One Qt event may carry both wheels; each is a message of its own, and swallowing either
     // keeps the whole event from the window.
     bool blocked = false;
-    if (delta.y() != 0) {
-        blocked = deliverMouse(WM_MOUSEWHEEL, event.globalPosition(), deltaOf(delta.y()),
-                               !event.spontaneous(), event.timestamp());
+    if (vertical != 0) {
+        blocked =
+            deliverMouse(WM_MOUSEWHEEL, event.globalPosition(), static_cast<std::int16_t>(vertical),
+                         !event.spontaneous(), event.timestamp());
     }
-    if (delta.x() != 0) {
-        blocked = deliverMouse(WM_MOUSEHWHEEL, event.globalPosition(), deltaOf(-delta.x()),
-                               !event.spontaneous(), event.timestamp()) ||
+    if (horizontal != 0) {
+        blocked = deliverMouse(WM_MOUSEHWHEEL, event.globalPosition(),
+                               static_cast<std::int16_t>(horizontal), !event.spontaneous(),
+                               event.timestamp()) ||
                   blocked;
     }
     return blocked;
