@@ -202,6 +202,9 @@ void TnxSTDCommand::GetDataThreadRun(int reader, ReadSettings settings) {
     } catch (const std::exception& e) {
         qWarning("TnxSTDCommand: reader %d failed: %s", reader, e.what());
         FLastReaderExitCode = platform::kErrorGenFailure;
+    } catch (...) {
+        qWarning("TnxSTDCommand: reader %d failed with an unknown exception", reader);
+        FLastReaderExitCode = platform::kErrorGenFailure;
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -193,6 +194,50 @@ TEST_F(MonitorTest, FailedReadEndsItsReaderWithoutSpinningUntilTheNextRestart) {
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(device->startedReads().size(), readsBefore + 1) << "no further read";
         EXPECT_TRUE(delivered().empty());
+    }
+}
+
+// A device object whose read raises, with or without a standard exception: the reader ends
+// with 31 instead of taking the whole program down, and the other reader keeps waiting.
+class RaisingReadHandle final : public platform::DeviceObject {
+public:
+    explicit RaisingReadHandle(bool standard) : standard_(standard) {}
+    std::uint32_t ioControl(std::uint32_t, const void*, std::size_t, void*, std::size_t,
+                            std::size_t* returned) override {
+        if (returned) {
+            *returned = 0;
+        }
+        return platform::kErrorSuccess;
+    }
+    std::uint32_t startIoControl(std::uint32_t, const void*, std::size_t, std::size_t) override {
+        if (standard_) {
+            throw std::runtime_error("read refused");
+        }
+        throw 42;
+    }
+    std::uint32_t waitIoControl(void*, std::size_t, std::size_t*, int) override {
+        return platform::kErrorInvalidParameter;
+    }
+    void cancel() override {}
+    void close() override {}
+
+private:
+    bool standard_;
+};
+
+TEST_F(MonitorTest, ReadThatRaisesEndsOnlyItsReader) {
+    holdTable(monitorTable(0));
+    for (const bool standard : {true, false}) {
+        SCOPED_TRACE(standard ? "standard exception" : "other exception");
+        command->SetDeviceOpener([standard](const QString&, std::uint32_t* error) {
+            *error = 0;
+            return std::make_unique<RaisingReadHandle>(standard);
+        });
+        command->StartMonitorDevice();
+        ASSERT_TRUE(waitUntil([&] { return command->RunningReaders() == 1; }));
+        EXPECT_EQ(command->LastReaderExitCode(), platform::kErrorGenFailure);
+        command->StopMonitorDevice();
+        EXPECT_EQ(command->RunningReaders(), 0);
     }
 }
 
