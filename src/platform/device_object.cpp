@@ -92,6 +92,7 @@ public:
             return kErrorDeviceNotConnected;
         }
         pending_ = id;
+        pendingOutLength_ = outLength;
         cancelled_ = false;
         return kErrorIoPending;
     }
@@ -146,6 +147,12 @@ public:
             }
             // A reply to a request we already ended locally (cancel raced the answer).
             const bool stale = reply->id != id;
+            // More bytes than were asked for breaks the protocol: such a device cannot be
+            // trusted with the next request either, and a buffer of the wrong size must
+            // never be handed on as data.
+            if (!stale && reply->returnedLength > pendingOutLength()) {
+                return finish(kErrorGenFailure);
+            }
             const std::size_t keep =
                 stale ? 0 : std::min<std::size_t>(reply->returnedLength, outLength);
             if (keep > 0 && !receiveAll(static_cast<unsigned char*>(out), keep)) {
@@ -200,6 +207,11 @@ private:
     void wake() {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto r = ::write(wake_, &one, sizeof one);
+    }
+
+    std::size_t pendingOutLength() {
+        std::lock_guard lock(mutex_);
+        return pendingOutLength_;
     }
 
     std::uint32_t finish(std::uint32_t status) {
@@ -269,6 +281,7 @@ private:
     // that is between its poll and its next lock.
     std::atomic<std::uint32_t> pending_{0}; // id of the pending request; 0 when none
     std::uint32_t nextId_ = 1;
+    std::size_t pendingOutLength_ = 0; // the output size the pending request asked for
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> closed_{false};
     std::atomic<bool> broken_{false};

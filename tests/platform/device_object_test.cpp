@@ -10,10 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <array>
 #include <cstring>
 #include <future>
 #include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace tzgm;
 using namespace tzgm::platform;
@@ -193,3 +199,86 @@ TEST_F(DeviceObjectTest, DeviceLeavingEndsThePendingReadWith1167) {
 }
 
 } // namespace
+
+// A peer that answers every request with more bytes than were asked for.
+class OverlongReplyDevice {
+public:
+    explicit OverlongReplyDevice(const QString& name) {
+        const QString path = deviceSocketPath(name);
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(path);
+        std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+        ::unlink(native.constData());
+        bound_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(listener_, 1) == 0;
+        path_ = native;
+        server_ = std::thread([this] { serveOne(); });
+    }
+    ~OverlongReplyDevice() {
+        ::shutdown(listener_, SHUT_RDWR);
+        server_.join();
+        ::close(listener_);
+        ::unlink(path_.constData());
+    }
+    bool bound() const { return bound_; }
+
+private:
+    void serveOne() {
+        const int peer = ::accept(listener_, nullptr, nullptr);
+        if (peer < 0) {
+            return;
+        }
+        DeviceRequestBytes head{};
+        if (::recv(peer, head.data(), head.size(), MSG_WAITALL) ==
+            static_cast<ssize_t>(head.size())) {
+            const auto request = decodeRequestHeader(head.data());
+            std::vector<unsigned char> in(request ? request->inLength : 0);
+            if (!in.empty()) {
+                ::recv(peer, in.data(), in.size(), MSG_WAITALL);
+            }
+            DeviceReplyHeader reply;
+            reply.id = request ? request->id : 0;
+            reply.returnedLength = (request ? request->outLength : 0) + 10;
+            const auto out = encodeReplyHeader(reply);
+            std::vector<unsigned char> body(reply.returnedLength, 0xEE);
+            ::send(peer, out.data(), out.size(), MSG_NOSIGNAL);
+            ::send(peer, body.data(), body.size(), MSG_NOSIGNAL);
+            char rest[64];
+            while (::recv(peer, rest, sizeof rest, 0) > 0) {
+            }
+        }
+        ::close(peer);
+    }
+
+    int listener_ = -1;
+    bool bound_ = false;
+    QByteArray path_;
+    std::thread server_;
+};
+
+TEST(DeviceObjectPeer, AReplyLongerThanAskedIsAFailureNeverData) {
+    QTemporaryDir runtime;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    {
+        OverlongReplyDevice peer(QStringLiteral("overlong"));
+        ASSERT_TRUE(peer.bound());
+        std::uint32_t error = 99;
+        auto device = openDeviceObject(QStringLiteral("overlong"), &error);
+        ASSERT_TRUE(device);
+        std::array<Byte, 16> buffer{};
+        std::array<Byte, 32> out{};
+        std::size_t returned = 99;
+        ASSERT_EQ(device->startIoControl(IOCTL_GET_RETURN_DATA, buffer.data(), buffer.size(), 16),
+                  kErrorIoPending);
+        EXPECT_EQ(device->waitIoControl(out.data(), out.size(), &returned, 5000), kErrorGenFailure);
+        EXPECT_EQ(returned, 0u);
+        EXPECT_EQ(out, (std::array<Byte, 32>{})) << "nothing of the reply is handed on";
+        EXPECT_EQ(device->startIoControl(IOCTL_GET_RETURN_DATA, buffer.data(), buffer.size(), 16),
+                  kErrorDeviceNotConnected)
+            << "the connection is not trusted again";
+    }
+    qputenv("XDG_RUNTIME_DIR", saved);
+}
