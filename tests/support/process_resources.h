@@ -21,7 +21,7 @@ inline int threadCount() {
 // A joined thread can still be listed for a moment while the kernel finishes its exit, so
 // checks wait briefly for the count to settle.
 inline bool threadCountSettlesAt(int expected) {
-    const QDeadlineTimer deadline(2000);
+    const QDeadlineTimer deadline(10000);
     while (threadCount() != expected) {
         if (deadline.hasExpired()) {
             return false;
