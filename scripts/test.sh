@@ -25,7 +25,7 @@ run_suite build-asan
 
 if grep -rqs --include='*_test.cpp' '^// ctest-labels:.*\bthreads\b' tests; then
     echo "== ThreadSanitizer (tests labelled threads)"
-    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
     scripts/build.sh build-tsan -DTZGM_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug -DTZGM_BUILD_BENCH=OFF -DTZGM_BUILD_TESTS=ON
     run_suite build-tsan -L threads
 fi

@@ -12,9 +12,10 @@ namespace tzgm {
 TnxHook::TnxHook(QObject* owner)
     : QObject(owner), FDataEventWorker([this] {
           // Queued, never blocking: the main thread may be waiting for this thread to stop.
-          // A call still queued when the component goes is dropped with it.
-          QMetaObject::invokeMethod(
-              this, [this] { ProcessDataEvent(); }, Qt::QueuedConnection);
+          // A call still queued when the component goes is dropped with it. Invoked by name
+          // so that the call object is made and read inside Qt alone: the items themselves
+          // cross threads through the queue's own lock.
+          QMetaObject::invokeMethod(this, "ProcessDataEvent", Qt::QueuedConnection);
       }) {
     FDLLLoaded = LoadHookDLL(QString::fromLatin1(kHookLibraryFileName)) == 1;
 }

@@ -56,6 +56,7 @@ inline constexpr int kMaxRecordedItems = 10000;
 inline constexpr int kMaxTotalsItems = 500;
 
 class TnxHook : public QObject {
+    Q_OBJECT
 public:
     explicit TnxHook(QObject* owner = nullptr);
     ~TnxHook() override;
@@ -103,7 +104,7 @@ public:
     // item's record event for it in ProcessDataEvent, which the worker schedules.
     void PostRecordData(const TMACROKEYHOOK& item);
     void PostRecordData(const TMOUSEMACROKEY& item);
-    void ProcessDataEvent();
+    Q_INVOKABLE void ProcessDataEvent();
 
     static void SingleKeyHookCallback(void* context, int code, int message, const void* data,
                                       std::uint8_t* blocked);

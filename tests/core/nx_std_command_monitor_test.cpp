@@ -286,7 +286,7 @@ TEST_F(MonitorTest, ReportLengthsOutsideTheReadersBuffersAreRangeErrors) {
 }
 
 TEST_F(MonitorTest, WithoutATableNotificationsAndRestartsOpenNothingAndStartNoThread) {
-    const int threads = threadCount();
+    const int threads = test::settledThreadCount();
     QSignalSpy arrivals(command.get(), &TnxSTDCommand::OnDeviceArrialEvent);
     Q_EMIT source->deviceArrived(QStringLiteral("usbtrev00001"));
     Q_EMIT source->deviceRemoved(QStringLiteral("usbtrev00001"));
@@ -409,7 +409,7 @@ TEST_F(MonitorTest, StartsAndStopsInAnyOrderWithoutLeakingAThreadOrHandle) {
     holdTable(monitorTable(0));
     command->StartMonitorDevice();
     command->StopMonitorDevice();
-    const int threads = threadCount();
+    const int threads = test::settledThreadCount();
     enum Step { Start, Stop, Arrival, Removal, Complete, Unplug, Plug };
     const std::vector<Step> steps = {Stop,    Stop,  Start,   Start,    Complete, Removal,
                                      Start,   Start, Stop,    Arrival,  Removal,  Unplug,
@@ -464,7 +464,7 @@ TEST_F(MonitorTest, DestructionLetsADeliveryFinishThenJoinsAndClosesEverything) 
     // counting.
     command->StartMonitorDevice();
     command->StopMonitorDevice();
-    const int threads = threadCount();
+    const int threads = test::settledThreadCount();
     std::atomic<bool> inHandler{false};
     std::atomic<bool> handlerFinished{false};
     command->SetOnDataReceived([&](const void*, Cardinal) {

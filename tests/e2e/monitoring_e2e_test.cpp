@@ -251,7 +251,7 @@ TEST_F(MonitoringE2E, StormOfReplugsEndsWithOneRunningMonitorAndNothingLeaked) {
     ASSERT_TRUE(control("plug")); // opens the control connection before counting
     ASSERT_TRUE(waitUntil([&] { return reading(); }));
     const int descriptors = openDescriptorCount();
-    const int threads = threadCount();
+    const int threads = test::settledThreadCount();
 
     auto* random = QRandomGenerator::global();
     for (int cycle = 0; cycle < 50; ++cycle) {

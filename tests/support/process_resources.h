@@ -18,6 +18,23 @@ inline int threadCount() {
                                 .size());
 }
 
+// The thread count once it has held still for a moment: a helper thread of the runtime that
+// is just starting or ending must not be taken for the baseline.
+inline int settledThreadCount() {
+    const QDeadlineTimer deadline(5000);
+    int count = threadCount();
+    QDeadlineTimer still(200);
+    while (!still.hasExpired() && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        const int now = threadCount();
+        if (now != count) {
+            count = now;
+            still.setRemainingTime(200);
+        }
+    }
+    return count;
+}
+
 // A joined thread can still be listed for a moment while the kernel finishes its exit, so
 // checks wait briefly for the count to settle.
 inline bool threadCountSettlesAt(int expected) {
