@@ -14,10 +14,7 @@ using namespace tzgm;
 namespace {
 
 std::unique_ptr<TMouseProfileInfoLayerkeyEx> profileFullOfMacros() {
-    QByteArray block;
-    WriteDefaultProfile(block, kSensorTypeIndexed);
-    auto p = std::make_unique<TMouseProfileInfoLayerkeyEx>();
-    std::memcpy(p.get(), block.constData(), sizeof *p);
+    auto p = MakeDefaultProfile(kSensorTypeIndexed);
     for (int set = 0; set < 4; ++set) {
         auto& list = p->MacroKeyInfoListSet[set];
         list.nMacroInfoCount = 20;

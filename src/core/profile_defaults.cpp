@@ -53,8 +53,7 @@ void growTo(QByteArray& block, std::size_t size) {
 
 } // namespace
 
-void WriteDefaultProfile(QByteArray& block, int sensorType) {
-    growTo(block, kProfileSize);
+std::unique_ptr<TMouseProfileInfoLayerkeyEx> MakeDefaultProfile(int sensorType) {
     auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
     std::memset(profile.get(), 0, kProfileSize);
 
@@ -95,8 +94,12 @@ void WriteDefaultProfile(QByteArray& block, int sensorType) {
     profile->MouseButtonConfigInfoAlt() = profile->MouseButtonConfigInfo();
     profile->MouseButtonConfigInfoCtrl() = profile->MouseButtonConfigInfo();
     profile->MouseButtonConfigInfoShift() = profile->MouseButtonConfigInfo();
+    return profile;
+}
 
-    std::memcpy(block.data(), profile.get(), kProfileSize);
+void WriteDefaultProfile(QByteArray& block, int sensorType) {
+    growTo(block, kProfileSize);
+    std::memcpy(block.data(), MakeDefaultProfile(sensorType).get(), kProfileSize);
 }
 
 void WriteDefaultSettings(QByteArray& block, const QString& languageId) {

@@ -1,8 +1,11 @@
 #pragma once
 // The default game profile and the default settings, written into a store's block. Both
 // programs carry the same defaults.
+#include "core/profile_records.h"
+
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace tzgm {
 
@@ -14,6 +17,9 @@ inline constexpr int kSensorTypeDirect = 16;
 // Clears the first profile-size bytes (growing a shorter block to that size; a longer block
 // keeps its tail) and writes the default profile there.
 void WriteDefaultProfile(QByteArray& block, int sensorType);
+
+// The default profile as a record of its own (on the heap: it is 325 KiB).
+std::unique_ptr<TMouseProfileInfoLayerkeyEx> MakeDefaultProfile(int sensorType);
 
 // Writes only the fields the settings defaults name, growing a shorter block to the settings
 // size with zeros; every other byte keeps what the block held. languageId is the system's

@@ -23,11 +23,7 @@ using namespace tzgm;
 namespace {
 
 std::unique_ptr<TMouseProfileInfoLayerkeyEx> defaultProfile() {
-    QByteArray block;
-    WriteDefaultProfile(block, kSensorTypeIndexed);
-    auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
-    std::memcpy(profile.get(), block.constData(), sizeof *profile);
-    return profile;
+    return MakeDefaultProfile(kSensorTypeIndexed);
 }
 
 std::vector<int> bytes(const Byte* data, std::size_t n) {
