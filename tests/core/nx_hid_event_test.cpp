@@ -2,6 +2,7 @@
 #include "core/nx_hid_event.h"
 #include "platform/device_notifications_linux.h"
 #include "platform/runtime_dir.h"
+#include "support/scoped_environment.h"
 #include "support/socket_file.h"
 #include "support/wait_until.h"
 
@@ -99,8 +100,8 @@ TEST(TnxHIDEventTest, HandlerThatThrowsIsReportedAndWatcherKeepsWorking) {
 // there is an arrival, its leaving a removal.
 TEST(TnxHIDEventTest, DefaultWatcherFollowsTheRuntimeDevicesFolder) {
     QTemporaryDir runtime;
-    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const tzgm::testing::ScopedEnvironmentVariable runtimeDir("XDG_RUNTIME_DIR",
+                                                              runtime.path().toLocal8Bit());
     const QString devices = tzgm::platform::runtimeSubdir(QStringLiteral("devices"));
     ASSERT_FALSE(devices.isEmpty());
     {
@@ -113,7 +114,6 @@ TEST(TnxHIDEventTest, DefaultWatcherFollowsTheRuntimeDevicesFolder) {
         }
         EXPECT_TRUE(waitUntil([&] { return removal.size() == 1; }));
     }
-    qputenv("XDG_RUNTIME_DIR", previous);
 }
 
 // What the driver component builds on: each notification of a burst pokes a debounce timer,

@@ -5,6 +5,7 @@
 #include "core/monitor_units.h"
 #include "platform/device_object.h"
 #include "platform/device_protocol.h"
+#include "support/scoped_environment.h"
 #include "support/vmouse_process.h"
 
 #include <gtest/gtest.h>
@@ -260,8 +261,8 @@ private:
 
 TEST(DeviceObjectPeer, AReplyLongerThanAskedIsAFailureNeverData) {
     QTemporaryDir runtime;
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const tzgm::testing::ScopedEnvironmentVariable runtimeDir("XDG_RUNTIME_DIR",
+                                                              QFile::encodeName(runtime.path()));
     {
         OverlongReplyDevice peer(QStringLiteral("overlong"));
         ASSERT_TRUE(peer.bound());
@@ -280,5 +281,4 @@ TEST(DeviceObjectPeer, AReplyLongerThanAskedIsAFailureNeverData) {
                   kErrorDeviceNotConnected)
             << "the connection is not trusted again";
     }
-    qputenv("XDG_RUNTIME_DIR", saved);
 }

@@ -9,27 +9,6 @@ namespace tzgm::testing {
 using platform::RegistryKey;
 using platform::RegistryStatus;
 
-ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name,
-                                                     const std::optional<QByteArray>& value)
-    : name_(name) {
-    if (qEnvironmentVariableIsSet(name)) {
-        saved_ = qgetenv(name);
-    }
-    if (value) {
-        qputenv(name, *value);
-    } else {
-        qunsetenv(name);
-    }
-}
-
-ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
-    if (saved_) {
-        qputenv(name_, *saved_);
-    } else {
-        qunsetenv(name_);
-    }
-}
-
 bool writeWholeFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();

@@ -3,6 +3,7 @@
 // XDG_CONFIG_HOME at a fresh folder of its own, so a test never sees the user's registry or
 // another test's, and puts the variable back when it ends.
 #include "platform/registry.h"
+#include "support/scoped_environment.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,19 +12,6 @@
 #include <optional>
 
 namespace tzgm::testing {
-
-// Sets (or, with nullopt, unsets) an environment variable for the life of the object.
-class ScopedEnvironmentVariable {
-public:
-    ScopedEnvironmentVariable(const char* name, const std::optional<QByteArray>& value);
-    ~ScopedEnvironmentVariable();
-    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<QByteArray> saved_;
-};
 
 // Whole files, for the stores' file operations: writeWholeFile tells whether every byte was
 // written; readWholeFile gives an empty array for a file it cannot read.

@@ -7,19 +7,12 @@
 
 namespace tzgm::test {
 
-VmouseProcess::VmouseProcess(QString name) : name_(std::move(name)) {
-    hadRuntime_ = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
-    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-}
+VmouseProcess::VmouseProcess(QString name)
+    : name_(std::move(name)),
+      runtimeVariable_("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path())) {}
 
 VmouseProcess::~VmouseProcess() {
     stop();
-    if (hadRuntime_) {
-        qputenv("XDG_RUNTIME_DIR", savedRuntime_);
-    } else {
-        qunsetenv("XDG_RUNTIME_DIR");
-    }
 }
 
 // Test programs are built in <build>/tests, the programs in <build>/bin.

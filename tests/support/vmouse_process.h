@@ -3,6 +3,7 @@
 // pointed there while the object lives, so device handles opened by the test reach it) and
 // its own state folder, both temporary.
 #include "support/child_process.h"
+#include "support/scoped_environment.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,8 +42,7 @@ private:
     QString name_;
     QTemporaryDir runtime_;
     QTemporaryDir state_;
-    QByteArray savedRuntime_;
-    bool hadRuntime_ = false;
+    tzgm::testing::ScopedEnvironmentVariable runtimeVariable_;
     ChildProcess process_;
     QString output_;
 };
