@@ -2,9 +2,11 @@
 # Installs the Debian packages the build, the programs and the tests need, only those missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config
-          qt6-base-dev libgl-dev libsqlite3-dev libudev-dev
-          libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+          qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev libsqlite3-dev libudev-dev
+          libglib2.0-dev gsettings-desktop-schemas
+          libgtest-dev libgmock-dev libbenchmark-dev
+          xvfb xauth trayer xdotool imagemagick fonts-wqy-microhei fonts-inter)
 # Extra packages a caller needs besides the build (the run script adds a display server).
 packages+=("$@")
 
