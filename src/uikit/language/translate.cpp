@@ -2,6 +2,8 @@
 
 namespace tzgm::uikit {
 
-QString Translate(const QString& Text) { return Text; }
+QString Translate(const QString& Text) {
+    return Text;
+}
 
 } // namespace tzgm::uikit
