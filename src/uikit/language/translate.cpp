@@ -2,8 +2,6 @@
 
 namespace tzgm::uikit {
 
-QString Translate(const QString& Text) {
-    return Text;
-}
+QString Translate(const QString& Text) { return Text; }
 
 } // namespace tzgm::uikit
