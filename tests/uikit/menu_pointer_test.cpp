@@ -216,6 +216,8 @@ TEST_F(MenuPointer, AnEntryHandlerThatDeletesTheWholeMenuRunsClean) {
     menu->Items()->Items(1)->OnClick = [&](TnxMenuItemEx*, const void*, std::int32_t) {
         ++runs;
         menu.reset();
+        // Reads the handler's own captures after the entry that held it is gone.
+        EXPECT_EQ(runs, 1);
     };
     Open();
     MoveTo(RowCentre(menu->Items(), 1));

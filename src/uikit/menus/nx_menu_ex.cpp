@@ -93,7 +93,7 @@ void TnxMenuItemEx::DoClick() {
 // ----------------------------------------------------------------------------------- levels
 
 TnxMenuItemsEx::TnxMenuItemsEx(TnxMenuEx* RootMenu, TnxMenuItemEx* OwnerItem)
-    : FItemDefaultFont(theme::UiFont(15, true)), FItemDefaultFontFill(theme::Text()),
+    : FItemDefaultFont(theme::UiFont(15)), FItemDefaultFontFill(theme::Text()),
       FRootMenu(RootMenu), FOwnerItem(OwnerItem) {}
 
 TnxMenuItemsEx::~TnxMenuItemsEx() {
