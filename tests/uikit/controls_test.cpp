@@ -10,8 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace tzgm::uikit {
+namespace tzgm::test {
 namespace {
+
+using namespace tzgm::uikit;
 
 using State = TvgBitmapStateButton::State;
 
@@ -120,4 +122,4 @@ TEST(BorderlessWindow, CentringOnTheScreenAndOnAWindow) {
 }
 
 } // namespace
-} // namespace tzgm::uikit
+} // namespace tzgm::test

@@ -1,8 +1,10 @@
 // The menu list: highlights, selection, rows leaving, keys and columns.
 #include "menu_fixture.h"
 
-namespace tzgm::uikit::test {
+namespace tzgm::test {
 namespace {
+
+using namespace tzgm::uikit;
 
 using H = TnxMenuBox::Highlight;
 
@@ -135,4 +137,4 @@ TEST_F(MenuBoxInMenu, ReleasingOnAnExtenderAndMovingBackReopensItsLevel) {
 }
 
 } // namespace
-} // namespace tzgm::uikit::test
+} // namespace tzgm::test

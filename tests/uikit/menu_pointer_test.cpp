@@ -5,11 +5,11 @@
 
 #include <QSignalSpy>
 
-namespace tzgm::uikit::test {
+namespace tzgm::test {
 namespace {
 
-using tzgm::test::runEventLoopFor;
-using tzgm::test::waitUntil;
+using namespace tzgm::uikit;
+
 using namespace std::chrono_literals;
 
 struct Clicked {
@@ -346,4 +346,4 @@ TEST_F(MenuPointer, CaptionsAreTakenWhenALevelIsBuiltAndRowsFollowTheEntries) {
 }
 
 } // namespace
-} // namespace tzgm::uikit::test
+} // namespace tzgm::test

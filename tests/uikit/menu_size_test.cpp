@@ -3,8 +3,10 @@
 
 #include <QFontMetricsF>
 
-namespace tzgm::uikit::test {
+namespace tzgm::test {
 namespace {
+
+using namespace tzgm::uikit;
 
 class MenuSize : public MenuFixture {
 protected:
@@ -159,4 +161,4 @@ TEST_F(MenuSize, SubLevelOpensBesideItsRowWithTheFirstRowAligned) {
 }
 
 } // namespace
-} // namespace tzgm::uikit::test
+} // namespace tzgm::test

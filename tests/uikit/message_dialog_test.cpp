@@ -12,8 +12,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace tzgm::uikit {
+namespace tzgm::test {
 namespace {
+
+using namespace tzgm::uikit;
 
 struct Seen {
     QString title;
@@ -150,4 +152,4 @@ TEST(MessageDialog, CreatedByTheLauncherAndCentredOnTheActiveWindow) {
 }
 
 } // namespace
-} // namespace tzgm::uikit
+} // namespace tzgm::test

@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-namespace tzgm::uikit {
+namespace tzgm::test {
 namespace {
+
+using namespace tzgm::uikit;
 
 // A picture whose every pixel tells where it lies: red = x, green = y (picture pixels).
 QImage CoordinatePicture(int width, int height) {
@@ -153,4 +155,4 @@ TEST(CursorFiles, TheBuiltCursorsLoadWithTheirHotSpots) {
 }
 
 } // namespace
-} // namespace tzgm::uikit
+} // namespace tzgm::test
