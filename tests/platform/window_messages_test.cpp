@@ -235,6 +235,29 @@ TEST_F(WindowMessagesTest, MessagesArrivingWhileAHandlerPumpsEventsWaitTheirTurn
     EXPECT_EQ(order, (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
+TEST_F(WindowMessagesTest, ASenderOnTheWindowsOwnThreadIsServedDirectly) {
+    WindowMessageServer server(kClass);
+    serve(server);
+    std::int64_t result = 0;
+    // Idle: at once, as a window procedure called from its own thread.
+    EXPECT_EQ(sendWindowMessage(kClass, 0x21B0, 1, 2, &result), 0u);
+    EXPECT_EQ(result, 0x21B0 + 3);
+    EXPECT_EQ(bringWindowToFront(kClass), 0u);
+    EXPECT_EQ(fronts.load(), 1);
+
+    // Busy: a send cannot wait on this thread; it fails as one to a busy window would, and
+    // the message still comes in its turn, after the post queued before it.
+    server.holdMessages();
+    EXPECT_EQ(postWindowMessage(kClass, 5, 0, 0), 0u);
+    EXPECT_EQ(sendWindowMessage(kClass, 6, 0, 0, &result), kTimeout);
+    EXPECT_EQ(receivedCount(), 1u);
+    server.releaseMessages();
+    ASSERT_TRUE(waitUntil([&] { return receivedCount() == 3; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(received[1].msg, 5u);
+    EXPECT_EQ(received[2].msg, 6u);
+}
+
 TEST_F(WindowMessagesTest, FindWindowNeedsALiveServerOfAValidClass) {
     for (const char* name :
          {"", ".", "..", "a/b", "../windows/TqdMonitorMain", "with space", "TqdGMConfigMain"}) {
