@@ -1,7 +1,7 @@
 // Start-up of the data module from a filled registry (the settings block and five profiles)
 // and the save of all six blocks, against a registry in a temporary folder.
-#include "core/dm.h"
-#include "core/profile_records.h"
+#include "core/records/profile_records.h"
+#include "core/store/dm.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // Encoding the two memory slots of a profile whose four sets each run five macros of 59
 // events with a loop: the most work one Apply's encoding can be given.
-#include "core/profile_defaults.h"
-#include "core/profile_encoder.h"
+#include "core/device/profile_encoder.h"
+#include "core/records/profile_defaults.h"
 
 #include <benchmark/benchmark.h>
 

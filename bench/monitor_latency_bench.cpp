@@ -1,8 +1,8 @@
 // How quickly a return-data event reaches OnDataReceived, and what the idle readers cost.
 // The device is an in-process one whose pending read completes the moment an event is
 // injected, so the figures are those of the readers' turn-taking and hand-over alone.
-#include "core/monitor_units.h"
-#include "core/nx_std_command.h"
+#include "core/driver/nx_std_command.h"
+#include "core/records/monitor_units.h"
 #include "platform/device_notifications.h"
 #include "platform/device_protocol.h"
 

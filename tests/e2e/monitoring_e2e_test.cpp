@@ -3,9 +3,9 @@
 // the first arrival and after every replug, injected events arrive once each on the reader
 // threads, unplugging ends the pending read, and a storm of replugs leaves exactly one running
 // monitor and nothing leaked.
-#include "core/device_packet.h"
-#include "core/monitor_units.h"
-#include "core/nx_std_command.h"
+#include "core/device/device_packet.h"
+#include "core/driver/nx_std_command.h"
+#include "core/records/monitor_units.h"
 #include "platform/device_notifications.h"
 #include "platform/device_protocol.h"
 #include "support/process_resources.h"

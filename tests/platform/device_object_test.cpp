@@ -1,8 +1,8 @@
 // ctest-labels: threads
 // The device object against a real tzgm-vmouse: synchronous calls, the overlapped read of the
 // return data with its three endings (data, cancel, device gone), and refused opens.
-#include "core/device_packet.h"
-#include "core/monitor_units.h"
+#include "core/device/device_packet.h"
+#include "core/records/monitor_units.h"
 #include "platform/device_object.h"
 #include "platform/device_protocol.h"
 #include "support/scoped_environment.h"
@@ -261,7 +261,7 @@ private:
 
 TEST(DeviceObjectPeer, AReplyLongerThanAskedIsAFailureNeverData) {
     QTemporaryDir runtime;
-    const tzgm::testing::ScopedEnvironmentVariable runtimeDir("XDG_RUNTIME_DIR",
+    const tzgm::test::ScopedEnvironmentVariable runtimeDir("XDG_RUNTIME_DIR",
                                                               QFile::encodeName(runtime.path()));
     {
         OverlongReplyDevice peer(QStringLiteral("overlong"));

@@ -1,5 +1,5 @@
-#include "core/key_code.h"
-#include "core/nx_hook.h"
+#include "core/input/nx_hook.h"
+#include "core/keys/key_code.h"
 #include "platform/gui/qt_input_hook.h"
 #include "support/fake_input_hook.h"
 
@@ -257,7 +257,7 @@ TEST_F(QtInputHook, NothingIsDeliveredAfterDisabling) {
 
 TEST(QtInputHookRecording, ACombinationRecordedFromOurWindowIsSwallowedWithoutItsModifier) {
     FocusedWindow focused;
-    testing::ScopedInputHookLoader scope(std::make_shared<QtInputHookLoader>());
+    test::ScopedInputHookLoader scope(std::make_shared<QtInputHookLoader>());
     TnxHook hook;
     ASSERT_TRUE(hook.DLLLoaded());
     std::vector<std::tuple<int, int, int>> seen;

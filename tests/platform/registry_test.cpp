@@ -16,7 +16,7 @@
 #include <thread>
 
 using namespace tzgm::platform;
-using tzgm::testing::TemporaryRegistry;
+using tzgm::test::TemporaryRegistry;
 
 namespace {
 

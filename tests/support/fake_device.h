@@ -1,7 +1,7 @@
 #pragma once
 // An in-process device object that records every synchronous call and answers with a set
 // status: for tests of what the programs send, without a virtual mouse.
-#include "core/nx_std_command.h"
+#include "core/driver/nx_std_command.h"
 #include "platform/device_object.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace tzgm::testing {
+namespace tzgm::test {
 
 using platform::HookCallback;
 
@@ -114,4 +114,4 @@ ScopedInputHookLoader::~ScopedInputHookLoader() {
     platform::setInputHookLoader(std::move(previous_));
 }
 
-} // namespace tzgm::testing
+} // namespace tzgm::test

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-namespace tzgm::testing {
+namespace tzgm::test {
 
 class FakeInputHookLibrary;
 
@@ -91,4 +91,4 @@ private:
     std::shared_ptr<platform::InputHookLoader> previous_;
 };
 
-} // namespace tzgm::testing
+} // namespace tzgm::test

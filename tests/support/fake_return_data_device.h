@@ -3,7 +3,7 @@
 // the return-data readers' edge cases, which a real device cannot be made to produce on cue.
 // Synchronous calls are recorded and answered by overwriting the caller's output buffer, as
 // a driver that writes its answer back does.
-#include "core/nx_std_command.h"
+#include "core/driver/nx_std_command.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,13 +1,13 @@
 #pragma once
 // A TnxHook bound to a fake hook library that is present.
-#include "core/nx_hook.h"
+#include "core/input/nx_hook.h"
 #include "support/fake_input_hook.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace tzgm::testing {
+namespace tzgm::test {
 
 class NxHookFixture : public ::testing::Test {
 protected:
@@ -18,4 +18,4 @@ protected:
     FakeInputHookLibrary& library() { return *loader->library(); }
 };
 
-} // namespace tzgm::testing
+} // namespace tzgm::test

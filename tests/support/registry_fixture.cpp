@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace tzgm::testing {
+namespace tzgm::test {
 
 using platform::RegistryKey;
 using platform::RegistryStatus;
@@ -53,4 +53,4 @@ bool TemporaryRegistry::keyExists(const QString& key) {
            RegistryStatus::Ok;
 }
 
-} // namespace tzgm::testing
+} // namespace tzgm::test

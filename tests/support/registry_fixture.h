@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace tzgm::testing {
+namespace tzgm::test {
 
 // Whole files, for the stores' file operations: writeWholeFile tells whether every byte was
 // written; readWholeFile gives an empty array for a file it cannot read.
@@ -36,4 +36,4 @@ private:
     ScopedEnvironmentVariable config_;
 };
 
-} // namespace tzgm::testing
+} // namespace tzgm::test

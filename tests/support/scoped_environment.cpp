@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace tzgm::testing {
+namespace tzgm::test {
 
 ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name,
                                                      const std::optional<QByteArray>& value)
@@ -25,4 +25,4 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
     }
 }
 
-} // namespace tzgm::testing
+} // namespace tzgm::test

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace tzgm::testing {
+namespace tzgm::test {
 
 // Sets (or, with nullopt, unsets) an environment variable for the life of the object.
 class ScopedEnvironmentVariable {
@@ -18,4 +18,4 @@ private:
     std::optional<QByteArray> saved_;
 };
 
-} // namespace tzgm::testing
+} // namespace tzgm::test

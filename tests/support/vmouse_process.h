@@ -42,7 +42,7 @@ private:
     QString name_;
     QTemporaryDir runtime_;
     QTemporaryDir state_;
-    tzgm::testing::ScopedEnvironmentVariable runtimeVariable_;
+    tzgm::test::ScopedEnvironmentVariable runtimeVariable_;
     ChildProcess process_;
     QString output_;
 };

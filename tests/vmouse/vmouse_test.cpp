@@ -1,7 +1,7 @@
 // tzgm-vmouse as a program: it refuses every malformed request with a Windows error code and
 // goes on serving with its memory untouched; it keeps what commands set; its command line.
-#include "core/device_packet.h"
-#include "core/monitor_units.h"
+#include "core/device/device_packet.h"
+#include "core/records/monitor_units.h"
 #include "platform/device_object.h"
 #include "platform/device_protocol.h"
 #include "support/vmouse_process.h"

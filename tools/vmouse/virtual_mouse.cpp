@@ -1,7 +1,7 @@
 #include "virtual_mouse.h"
 
-#include "core/device_packet.h"
-#include "core/monitor_units.h"
+#include "core/device/device_packet.h"
+#include "core/records/monitor_units.h"
 #include "platform/device_protocol.h"
 #include "platform/runtime_dir.h"
 

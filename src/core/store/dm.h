@@ -1,0 +1,105 @@
+#pragma once
+// TDM, the data module: the one owner of the mouse data in each program. It keeps the settings
+// block and the five game profiles in block stores, persists them as binary values of the
+// current user's registry, loads and saves a profile as a .GPX file, restores defaults, and
+// holds the working copies of the current profile that the screens edit.
+//
+// Each program creates one TDM (on the heap: its records take some 440 KB) before anything
+// that reads it, and hands it to whatever needs it.
+//
+// Edits go into the working copies, reach the current store through
+// SaveBackToCurrentProfileInfo and the registry only through the save operations.
+#include "core/records/profile_records.h"
+#include "core/store/nx_profile.h"
+
+#include <QString>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tzgm {
+
+inline const QString kRegistryKeyPath = QStringLiteral("software\\tzQDZORivuz");
+inline const QString kSettingsValueName = QStringLiteral("qdGMPROFILE.GPX");
+// "MyProfile0.GPX" to "MyProfile4.GPX".
+QString ProfileValueName(int profileIndex);
+
+class TDM {
+public:
+    // Runs the start-up: the settings block and the five profiles come from the registry. A
+    // missing settings block is written with its defaults at once; a missing profile gets the
+    // default profile in memory only. A stored value that cannot be used (of another type,
+    // unreadable, too short) counts as missing; start-up always fills every store and ends on
+    // the stored profile, set 0. What went wrong is kept in StartupErrors().
+    TDM();
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    static bool IsInRange(int AProfileIndex, int AButtonConfigIndex);
+
+    bool SwitchToProfile(int AProfileIndex, int AButtonConfigIndex);
+    bool SwitchToButtonConfigset(int AButtonConfigIndex);
+    bool ReadCurrentProfileInfo();
+    bool ReadProfileInfo(TMouseProfileInfoLayerkeyEx& AProfileInfo, int AProfileIndex);
+    bool SaveBackToProfileInfo(const TMouseProfileInfoLayerkeyEx& AProfileInfo, int AProfileIndex);
+    void SaveBackToCurrentProfileInfo();
+
+    // The save operations report whether every write reached the registry or the file, so
+    // that the caller can tell the user; a failed save leaves the stored value as it was.
+    bool SaveBackAllProfileInfo();
+    bool SaveBackToAllProfileSettingInfo();
+    bool SaveCurrentProfileInfoToRegistry();
+    bool SaveProfileInfoToRegistry(int AProfileIndex);
+    bool SaveCurrentProfileInfoToFile(const QString& AFile);
+
+    // The registry loads below raise platform::RegistryError for a value that exists but is
+    // not binary data or cannot be read; nothing has changed then.
+    bool LoadCurrentProfileInfoFromFile(const QString& AFile);
+    bool LoadCurrentProfileInfoFromRegistry();
+    bool LoadProfileInfoFromRegistry(int AProfileIndex);
+    bool LoadProfileSettingInfoFromRegistry();
+
+    void RestoreCurrentProfileInfoToDefault();
+    bool RestoreProfileInfoToDefault(int AProfileIndex);
+
+    // The stores' restore handlers.
+    void nxProfileGame1RestoreToDefault(QByteArray& AStream);
+    void nxProfileInfoRestoreToDefault(QByteArray& AStream);
+
+    // Messages of the stored values that start-up could not use, for the program to show.
+    const std::vector<std::string>& StartupErrors() const { return FStartupErrors; }
+
+    TnxProfile nxProfileInfo;
+    TnxProfile nxProfileGame1;
+    TnxProfile nxProfileGame2;
+    TnxProfile nxProfileGame3;
+    TnxProfile nxProfileGame4;
+    TnxProfile nxProfileGame5;
+
+    std::array<TnxProfile*, kProfileCount> FProfileGroup{};
+    int FSensorType = 0;
+    TALLPROFILESETTINGINFO FAllProfileSettingInfo{};
+    int FProfileIndex = 0;
+    TMouseProfileInfoLayerkeyEx FCurrentProfileInfo{};
+    TMouseSettingInfoLayerkeyEx FCurrentMouseSettingInfo{};
+    int FButtonConfigIndex = 0;
+    TMouseButtonConfigInfoLayerkeyEx FCurrentButtonConfigInfo{};
+    TMACROKEYINFOLIST FCurrentButtonMacroSetInfo{};
+
+private:
+    void DataModuleCreate();
+    void LoadSettingsAtStart();
+    void LoadGameProfilesAtStart();
+    bool LoadFromRegistryAtStart(TnxProfile& store);
+    void RefreshWorkingCopies(int buttonConfigIndex);
+    // The current indexes are open fields: one set outside 0..4 raises RangeError here instead
+    // of reaching past the stores or the sets.
+    TnxProfile& CurrentStore();
+    std::size_t CurrentButtonSet() const;
+
+    std::vector<std::string> FStartupErrors;
+};
+
+} // namespace tzgm
