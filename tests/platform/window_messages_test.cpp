@@ -134,8 +134,8 @@ protected:
     }
 
     QTemporaryDir runtime;
-    tzgm::testing::ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR",
-                                                             QFile::encodeName(runtime.path())};
+    tzgm::test::ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR",
+                                                          QFile::encodeName(runtime.path())};
     std::mutex mutex;
     std::vector<Received> received;
     std::atomic<int> fronts{0};
@@ -320,6 +320,7 @@ TEST_F(WindowMessagesTest, ASocketLeftByAKilledProgramIsReplaced) {
     child.kill();
     child.waitForExit(10000);
     ASSERT_TRUE(QFile::exists(socketPath())); // nobody removed it
+    EXPECT_FALSE(findWindow(kClass));         // and nobody answers on it
 
     WindowMessageServer server(kClass);
     serve(server);
