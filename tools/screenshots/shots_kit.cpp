@@ -231,3 +231,44 @@ TZGM_SHOT("kit-buttons", [](const QDir& out) {
 
 } // namespace
 } // namespace tzgm::shots
+
+namespace tzgm::shots {
+namespace {
+
+// The skin's pictures at the sizes the screens show them: the main window's background with
+// the mouse drawing, the program icon and the two cursors.
+void ArtworkShot(const QDir& out) {
+    using namespace tzgm::uikit;
+    TnxBorderlessWindow window;
+    window.resize(819, 595);
+    window.move(0, 0);
+    auto* background = new TvgImage(QStringLiteral("ImageBackground"), &window);
+    background->setGeometry(window.rect());
+    background->SetSvg(QStringLiteral(":/skin/window_background.svg"));
+    auto* mouse = new TvgImage(QStringLiteral("ImageMouse"), &window);
+    mouse->setGeometry(290, 95, 240, 380);
+    mouse->SetSvg(QStringLiteral(":/skin/mouse_top.svg"));
+    mouse->SetWrapMode(TvgImage::WrapMode::Fit);
+    auto* icon = new TvgImage(QStringLiteral("ImageIcon"), &window);
+    icon->setGeometry(14, 12, 36, 36);
+    icon->SetSvg(QStringLiteral(":/skin/app_icon.svg"));
+    auto* title =
+        new TvgLabel(QStringLiteral("LabelTitle"), QStringLiteral("MAIN SETTING"), &window);
+    title->setGeometry(60, 12, 300, 36);
+    title->setFont(theme::UiFont(16, true));
+    title->SetLetterSpacing(1.5);
+    int x = 700;
+    for (const char* cursor : {":/skin/cursor_hand.svg", ":/skin/cursor_attack.svg"}) {
+        auto* c = new TvgImage(QString(), &window);
+        c->setGeometry(x, 540, 32, 32);
+        c->SetSvg(QString::fromLatin1(cursor));
+        x += 48;
+    }
+    window.show();
+    Save(Compose(&window, {}), out, QStringLiteral("kit-artwork"));
+}
+
+TZGM_SHOT("kit-artwork", ArtworkShot);
+
+} // namespace
+} // namespace tzgm::shots
