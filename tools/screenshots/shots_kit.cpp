@@ -55,7 +55,7 @@ void FillMenu(TnxMenuEx& menu, const MenuTexts& texts) {
     menu.Items()->Items(10)->SubItems()->Add(QStringLiteral("Macro Manager..."));
 }
 
-// The Part's own look of the button-function menu, given through custom parameters.
+// The button-function menu's own look, given through custom parameters.
 void UseAssignmentLook(TnxMenuEx& menu) {
     menu.UseCustomMenuParams = true;
     TMenuParams& p = menu.Parameters();
