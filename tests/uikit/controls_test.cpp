@@ -3,6 +3,7 @@
 #include "uikit/controls/borderless_window.h"
 #include "uikit/controls/image_view.h"
 #include "uikit/controls/state_button.h"
+#include "uikit/controls/text_label.h"
 
 #include <QDialog>
 #include <QScreen>
@@ -119,6 +120,21 @@ TEST(BorderlessWindow, CentringOnTheScreenAndOnAWindow) {
     dialog.resize(100, 80);
     CentreOn(&dialog, &main);
     EXPECT_LE((dialog.geometry().center() - main.geometry().center()).manhattanLength(), 2);
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST(TextLabel, ItsTextIsTheTextPropertyOfEveryCaption) {
+    uikit::TvgLabel label(QStringLiteral("LabelTitle"), QStringLiteral("Warning!"), nullptr);
+    EXPECT_EQ(label.property("text").toString(), QStringLiteral("Warning!"));
+    label.setProperty("text", QStringLiteral("警告！"));
+    EXPECT_EQ(label.Text(), QStringLiteral("警告！"));
+    uikit::TvgBitmapStateButton button(QStringLiteral("BtnOK"), QStringLiteral("OK"), nullptr);
+    EXPECT_EQ(button.property("text").toString(), QStringLiteral("OK"));
 }
 
 } // namespace
