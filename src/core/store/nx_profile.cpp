@@ -184,25 +184,25 @@ bool TnxProfile::LoadStreamFromRegistry() {
     if (vetoed(OnBeforeLoadFromRegistry) || !registryTargetValid()) {
         return false;
     }
-    RegistryKey key;
-    if (key.open(FRootKey, FKeyPath, RegistryKey::Access::Write) != RegistryStatus::Ok) {
+    const auto key = platform::createRegistryKey();
+    if (key->open(FRootKey, FKeyPath, RegistryKey::Access::Write) != RegistryStatus::Ok) {
         return false;
     }
     QByteArray data;
-    const RegistryStatus status = key.readBinary(FFileName, data);
+    const RegistryStatus status = key->readBinary(FFileName, data);
     if (status == RegistryStatus::NotFound) {
         return false;
     }
     if (status != RegistryStatus::Ok) {
         std::string message = "registry value " + FKeyPath.toStdString() + "\\" +
                               FFileName.toStdString() + ": " + platform::registryStatusText(status);
-        if (!key.lastError().isEmpty()) {
-            message += " (" + key.lastError().toStdString() + ")";
+        if (!key->lastError().isEmpty()) {
+            message += " (" + key->lastError().toStdString() + ")";
         }
-        key.close();
+        key->close();
         throw platform::RegistryError(status, message);
     }
-    key.close();
+    key->close();
     if (data.size() < FMinimumBlockSize) {
         return false;
     }
@@ -217,12 +217,12 @@ bool TnxProfile::SaveStreamToRegistry() {
     if (vetoed(OnBeforeSaveToRegistry) || !registryTargetValid()) {
         return false;
     }
-    RegistryKey key;
-    if (key.open(FRootKey, FKeyPath, RegistryKey::Access::Write) != RegistryStatus::Ok ||
-        key.writeBinary(FFileName, FMemoryStream) != RegistryStatus::Ok) {
+    const auto key = platform::createRegistryKey();
+    if (key->open(FRootKey, FKeyPath, RegistryKey::Access::Write) != RegistryStatus::Ok ||
+        key->writeBinary(FFileName, FMemoryStream) != RegistryStatus::Ok) {
         return false;
     }
-    key.close();
+    key->close();
     if (OnAfterSaveToRegistry) {
         OnAfterSaveToRegistry(FMemoryStream);
     }

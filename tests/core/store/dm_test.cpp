@@ -249,7 +249,7 @@ TEST_F(DmTest, ReloadingMissingSettingsRestoresOnlyTheListedFields) {
     EXPECT_EQ(bytesOf(dm->FAllProfileSettingInfo), settingsBlock(3));
 
     {
-        platform::RegistryKey key;
+        platform::SqliteRegistryKey key;
         ASSERT_EQ(key.open(platform::HKEY_CURRENT_USER, kRegistryKeyPath,
                            platform::RegistryKey::Access::Write),
                   platform::RegistryStatus::Ok);
