@@ -42,7 +42,11 @@ const QString& LowerClassName(const QObject* object) {
     const QMetaObject* meta = object->metaObject();
     auto found = names.find(meta);
     if (found == names.end()) {
-        found = names.insert(meta, QString::fromLatin1(meta->className()).toLower());
+        // The class's own name without its namespace: "tzgm::uikit::TnxMenuEx" is listed
+        // as "TnxMenuEx".
+        QString name = QString::fromLatin1(meta->className());
+        const auto cut = name.lastIndexOf(QLatin1String("::"));
+        found = names.insert(meta, (cut < 0 ? name : name.mid(cut + 2)).toLower());
     }
     return *found;
 }
@@ -86,7 +90,7 @@ void TranslateProperty(QObject* C, const char* property, const SourceKeys& keys,
     if (result != current) {
         C->setProperty(property, result);
     }
-    if (!storedSource.isValid() || source != current) {
+    if (!storedSource.isValid() || storedSource.toString() != source) {
         C->setProperty(keys.source, source);
     }
     C->setProperty(keys.shown, result);
