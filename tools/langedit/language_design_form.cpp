@@ -68,7 +68,7 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
 
     auto* statusBar = new QWidget(this);
-    statusBar->setObjectName(QStringLiteral("Layout1"));
+    statusBar->setObjectName(QStringLiteral("StatusBar1"));
     auto* bottom = new QHBoxLayout(statusBar);
     auto* typeLabel = new QLabel(QStringLiteral("Type Text to translate:"), statusBar);
     typeLabel->setObjectName(QStringLiteral("Text1"));

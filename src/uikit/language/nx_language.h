@@ -77,6 +77,13 @@ public:
     void SetLang(const QString& V);
     const QString& Lang() const { return FLanguageName; }
 
+    // What a loaded form's language component does once its languages are complete (the
+    // monitor: after the built-in tables are appended): when a language is named by the user
+    // locale's two-letter code ("ch", "en"), its table becomes current and the forms are
+    // walked. Lang keeps its value. The monitor's start therefore asks its update question in
+    // "CH" where the user locale is Chinese.
+    void SelectUserLanguageAfterLoading();
+
     // --- other properties
     bool Active() const { return FActive; }
     // Outside the form designer (and this program has none) only stores the value.
