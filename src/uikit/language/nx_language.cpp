@@ -96,7 +96,30 @@ void TranslateProperty(QObject* C, const char* property, const SourceKeys& keys,
     C->setProperty(keys.shown, result);
 }
 
+void WriteSourceText(QObject* object, const char* property, const SourceKeys& keys,
+                     const QString& sourceText) {
+    if (object == nullptr || property == nullptr) {
+        return;
+    }
+    const QString shown = Translate(sourceText);
+    object->setProperty(property, shown);
+    object->setProperty(keys.source, sourceText);
+    object->setProperty(keys.shown, shown);
+}
+
 } // namespace
+
+void TnxLanguage::SetSourceCaption(QObject* object, const QString& sourceText) {
+    if (object != nullptr) {
+        WriteSourceText(object, TextPropertiesOf(object).caption, kCaptionKeys, sourceText);
+    }
+}
+
+void TnxLanguage::SetSourceHint(QObject* object, const QString& sourceText) {
+    if (object != nullptr) {
+        WriteSourceText(object, TextPropertiesOf(object).hint, kHintKeys, sourceText);
+    }
+}
 
 TnxLanguage::TnxLanguage(QObject* AOwner) : TnxLanguage(AOwner, LanguageFilePath()) {}
 

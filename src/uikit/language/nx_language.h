@@ -119,6 +119,13 @@ public:
     // special classes; what RegisterForm does for a registered one.
     static void TranslateForm(QObject* form);
 
+    // Sets an object's caption (hint) to the current translation of an English source text
+    // and keeps that text as its source, so later switches translate from it: the way for
+    // code that sets captions itself ("Start Record" / "Stop Record") to stay right in every
+    // language. An object without a caption (hint) is left alone.
+    static void SetSourceCaption(QObject* object, const QString& sourceText);
+    static void SetSourceHint(QObject* object, const QString& sourceText);
+
     // The class names of the objects the walk leaves alone, with what they own: the Qt
     // counterparts of menu items, tab strips, list and tree views, status bars and extended
     // combo boxes, and the drawn menu.

@@ -119,6 +119,20 @@ TEST(TnxLanguageWalk, ATextTheOwnerSetsBecomesTheNewSourceText) {
     EXPECT_EQ(f.label->text(), "Apply");
 }
 
+TEST(TnxLanguageWalk, CodeSetCaptionsKeepTheirSourceText) {
+    SmallForm f;
+    f.language->SetLang("0804");
+    TnxLanguage::SetSourceCaption(f.label, "Apply");
+    TnxLanguage::SetSourceHint(f.label, "Exit");
+    EXPECT_EQ(f.label->text(), "应用");
+    EXPECT_EQ(f.label->toolTip(), "退出");
+    f.language->SetLang("0409");
+    EXPECT_EQ(f.label->text(), "Apply");
+    EXPECT_EQ(f.label->toolTip(), "Exit");
+    f.language->SetLang("0404");
+    EXPECT_EQ(f.label->text(), "套用");
+}
+
 TEST(TnxLanguageWalk, CustomClassesGoToTheEventAndAreNotWalked) {
     SmallForm f;
     f.language->SetCustomClassList({"qgroupbox"});
