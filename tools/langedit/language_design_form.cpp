@@ -183,6 +183,9 @@ int TnxLanguageDesignForm::AddTab(const QString& title, const QString& languageN
     grid->setColumnWidth(0, 380);
     grid->setColumnWidth(1, 440);
     grid->horizontalHeader()->setStretchLastSection(true);
+    // One line a row, as the text stands: leading blanks belong to a source text.
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->setProperty(kLanguageNameProperty, languageName);
     grid->setToolTip(languageName);
     FillGrid(grid, fromTable ? languageName : QString(), true);
