@@ -21,14 +21,16 @@ using namespace tzgm;
 using namespace tzgm::uikit;
 using tzgm::test::ScopedEnvironmentVariable;
 
-namespace tzgm::uikit {
-// Stands for the drawn menu: a special class by its name alone.
+// Stands for the drawn menu: a special class by its name alone. It lives in a namespace of its
+// own, apart from the kit's real tzgm::uikit::TnxMenuEx, which the test links with.
+namespace standin {
 class TnxMenuEx : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
 };
-} // namespace tzgm::uikit
+} // namespace standin
+using standin::TnxMenuEx;
 
 namespace {
 
