@@ -7,6 +7,8 @@
 #include "uikit/controls/state_button.h"
 #include "uikit/controls/text_label.h"
 #include "uikit/dialogs/message_dialog.h"
+#include "uikit/language/nx_language.h"
+#include "uikit/language/translate.h"
 #include "uikit/menus/menu_box.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/menus/nx_menu_ex.h"
@@ -21,6 +23,19 @@ namespace tzgm::shots {
 namespace {
 
 using namespace tzgm::uikit;
+
+// Shows the screens in one language of nx.local (beside the tool) while it lives.
+class LanguageScope {
+public:
+    explicit LanguageScope(const QString& id)
+        : FLanguage(nullptr, TnxLanguage::LanguageFilePath()) {
+        FLanguage.SetLang(id);
+    }
+    ~LanguageScope() { FLanguage.SetLang(QStringLiteral("en")); }
+
+private:
+    TnxLanguage FLanguage;
+};
 
 struct MenuTexts {
     QStringList top;
@@ -203,24 +218,37 @@ void ButtonStyleShot(const QDir& out) {
 
 TZGM_SHOT("kit-menu", [](const QDir& out) {
     MenuShot(out, QStringLiteral("kit-menu-en"), EnglishMenu(), false);
-    MenuShot(out, QStringLiteral("kit-menu-zh"), ChineseMenu(), false);
+    {
+        // The captions pass the translation when a level is built.
+        LanguageScope chinese(QStringLiteral("0804"));
+        MenuShot(out, QStringLiteral("kit-menu-zh"), EnglishMenu(), false);
+    }
+    MenuShot(out, QStringLiteral("kit-menu-zh-long"), ChineseMenu(), false);
     MenuShot(out, QStringLiteral("kit-menu-assignment-look"), EnglishMenu(), true);
 });
 
 TZGM_SHOT("kit-dialog", [](const QDir& out) {
-    DialogShot(
-        out, QStringLiteral("kit-dialog-en"), QStringLiteral("Warning!"),
-        QStringLiteral("The mouse setting has been changed, save the current setting anyway?"), {},
-        {});
-    DialogShot(out, QStringLiteral("kit-dialog-en-device"), QStringLiteral("Warning!"),
-               QStringLiteral("Please connect your mouse device before apply new settings!"), {},
+    const QString changed =
+        QStringLiteral("The mouse setting has been changed, save the current setting anyway?");
+    const QString device =
+        QStringLiteral("Please connect your mouse device before apply new settings!");
+    DialogShot(out, QStringLiteral("kit-dialog-en"), QStringLiteral("Warning!"), changed, {}, {});
+    DialogShot(out, QStringLiteral("kit-dialog-en-device"), QStringLiteral("Warning!"), device, {},
                {});
-    DialogShot(out, QStringLiteral("kit-dialog-zh"), QStringLiteral("警告！"),
-               QStringLiteral("鼠标设置已更改，是否仍要保存当前设置？"), QStringLiteral("确定"),
-               QStringLiteral("取消"));
-    DialogShot(out, QStringLiteral("kit-dialog-zh-tw"), QStringLiteral("警告！"),
-               QStringLiteral(
-                   "請先連接您的滑鼠裝置，再套用新的設定！您可以指派巨集功能的按鍵不得超過 5 個！"),
+    for (const char* id : {"0804", "0404"}) {
+        LanguageScope language{QString::fromLatin1(id)};
+        const QString suffix = QString::fromLatin1(id) == QStringLiteral("0804")
+                                   ? QStringLiteral("zh")
+                                   : QStringLiteral("zh-tw");
+        DialogShot(out, QStringLiteral("kit-dialog-") + suffix,
+                   Translate(QStringLiteral("Warning!")), Translate(changed), {}, {});
+        DialogShot(out, QStringLiteral("kit-dialog-") + suffix + QStringLiteral("-device"),
+                   Translate(QStringLiteral("Warning!")), Translate(device), {}, {});
+    }
+    // A text longer than any the programs show shrinks to fit its box.
+    DialogShot(out, QStringLiteral("kit-dialog-zh-longest"), QStringLiteral("警告！"),
+               QStringLiteral("請先連接您的滑鼠裝置，再套用新的設定！您可以指派巨集功能的按鍵不得"
+                              "超過 5 個！您可以建立的巨集不得超過 20 個！"),
                QStringLiteral("確定"), QStringLiteral("取消"));
 });
 
