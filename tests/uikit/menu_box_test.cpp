@@ -1,5 +1,6 @@
 // The menu list: highlights, selection, rows leaving, keys and columns.
 #include "menu_fixture.h"
+#include "uikit/language/nx_language.h"
 
 namespace tzgm::test {
 namespace {
@@ -134,6 +135,24 @@ TEST_F(MenuBoxInMenu, ReleasingOnAnExtenderAndMovingBackReopensItsLevel) {
     EXPECT_EQ(box->HighlightOf(box->ItemByIndex(1)), H::Hover);
     EXPECT_TRUE(sub->IsOpen());
     EXPECT_EQ(sub->PopupWindow(), first.data()) << "a level's window is made once and reused";
+}
+
+// Captions pass the current language when a level is built, so a level opened after a switch
+// shows the new language.
+TEST_F(MenuBoxInMenu, CaptionsAreTranslatedWhenTheLevelIsBuilt) {
+    TnxLanguage language(nullptr, QStringLiteral(TZGM_BIN_DIR "/nx.local"));
+    menu->Items()->Add(QStringLiteral("Copy"));
+    menu->Items()->Add(QStringLiteral("Not a text of the tables"));
+    language.SetLang(QStringLiteral("0804"));
+    Open();
+    EXPECT_EQ(menu->Items()->MenuBox()->ItemByIndex(0)->Text, QStringLiteral("复制"));
+    EXPECT_EQ(menu->Items()->MenuBox()->ItemByIndex(1)->Text,
+              QStringLiteral("Not a text of the tables"));
+    EXPECT_EQ(menu->Items()->Items(0)->Caption, QStringLiteral("Copy"));
+    menu->Items()->CloseAll();
+    language.SetLang(QStringLiteral("en"));
+    Open();
+    EXPECT_EQ(menu->Items()->MenuBox()->ItemByIndex(0)->Text, QStringLiteral("Copy"));
 }
 
 } // namespace
