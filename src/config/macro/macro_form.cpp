@@ -143,9 +143,9 @@ void TFrmMacro::buildForm() {
     TextMacroName->hide();
     TextMacroName->setEnabled(false);
     TextMacroName->installEventFilter(this);
-    connect(ListBoxMacroList, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(ListBoxMacroList, &QListWidget::itemSelectionChanged, this, [this] {
         // ListBoxMacroListChange
-        const bool chosen = row >= 0 && ListBoxMacroList->count() > 0;
+        const bool chosen = selectedMacroRow() >= 0;
         PanelMaroEdit->setEnabled(chosen);
         BSBTNDELETE->setEnabled(chosen);
         if (chosen) {
@@ -289,15 +289,24 @@ void TFrmMacro::ShowMacroList() {
     }
     ListBoxMacroList->setFocus();
     const int current = FList.CurrentMacro();
-    ListBoxMacroList->setCurrentRow(current);
+    if (current >= 0) {
+        ListBoxMacroList->setCurrentRow(current);
+    } else {
+        ListBoxMacroList->clearSelection();
+    }
     if (current >= 0) {
         ShowMacroEvents(FList.Macro(current));
     }
 }
 
+int TFrmMacro::selectedMacroRow() const {
+    const auto* item = ListBoxMacroList->currentItem();
+    return item != nullptr && item->isSelected() ? ListBoxMacroList->currentRow() : -1;
+}
+
 void TFrmMacro::ShowSelectedMacro() {
-    const int row = ListBoxMacroList->currentRow();
-    if (row < 0 || !ListBoxMacroList->currentItem()->isSelected()) {
+    const int row = selectedMacroRow();
+    if (row < 0) {
         return;
     }
     ListBoxMacroKey->clear();
@@ -358,7 +367,7 @@ void TFrmMacro::CommitMacroName() {
 }
 
 void TFrmMacro::DeleteSelectedMacro() {
-    const int row = ListBoxMacroList->currentRow();
+    const int row = selectedMacroRow();
     if (row < 0 || !FList.DeleteMacro(row)) {
         return;
     }

@@ -79,6 +79,7 @@ private:
     void buildMouseEventMenu();
     TMACROKEYINFO* currentRecord();
     int selectedEventRow() const;
+    int selectedMacroRow() const;
     void selectEventRow(int row);
     void addEventRow(int position, MacroRowKind kind, const QString& text);
     bool delayEditorKeyPress(QKeyEvent& event);

@@ -24,8 +24,7 @@ void TFrmMacro::SetControlsEnabled(bool enabled) {
 }
 
 void TFrmMacro::BtnMacroRecordMouseUp() {
-    const bool macroChosen = ListBoxMacroList->count() > 0 && ListBoxMacroList->currentRow() >= 0 &&
-                             currentRecord() != nullptr;
+    const bool macroChosen = selectedMacroRow() >= 0 && currentRecord() != nullptr;
     if (!macroChosen) {
         BtnMacroRecord->setChecked(false);
         return;
@@ -46,8 +45,7 @@ void TFrmMacro::BtnRecordbeforeMouseUp(StateButton* button) {
     }
     const RecordMode mode = button->tag() == 0 ? RECORD_BEFORE : RECORD_AFTER;
     // StartRecordAtSelection
-    const bool macroChosen = ListBoxMacroList->count() > 0 && ListBoxMacroList->currentRow() >= 0 &&
-                             currentRecord() != nullptr;
+    const bool macroChosen = selectedMacroRow() >= 0 && currentRecord() != nullptr;
     if (!macroChosen) {
         button->setChecked(false);
         return;
