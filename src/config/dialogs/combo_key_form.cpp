@@ -1,4 +1,5 @@
 #include "config/dialogs/combo_key_form.h"
+#include "uikit/dialogs/modal_run.h"
 
 #include "config/dialogs/key_text_box.h"
 #include "core/input/nx_hook.h"
@@ -77,7 +78,7 @@ int ShowComboKeyForm(TCOMBOKEYINFO& AComboKey, QWidget* owner) {
     form.FCreateByOther = true;
     form.FComboKey = AComboKey;
     form.ShowCombo();
-    const int result = form.exec();
+    const int result = uikit::RunModal(form);
     AComboKey = form.FComboKey;
     return result;
 }

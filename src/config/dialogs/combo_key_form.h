@@ -17,7 +17,6 @@ public:
     explicit TFrmCombo(QWidget* owner = nullptr);
 
     TCOMBOKEYINFO FComboKey{};
-    bool FCreateByOther = false;
 
     void ShowCombo();
     TnxHook& Hook() const { return *nxHook; }

@@ -1,4 +1,5 @@
 #include "config/dialogs/fire_key_form.h"
+#include "uikit/dialogs/modal_run.h"
 
 #include "core/input/nx_hook.h"
 #include "uikit/theme/theme.h"
@@ -38,13 +39,13 @@ TFrmFireKey::TFrmFireKey(QWidget* owner) : FormDialog(owner, QSize(431, 233)) {
     // The middle band (75 .. 156): "Delay(ms):" and its box at the left, the times at the right.
     auto* delayLabel =
         FormLabel(QStringLiteral("Label2"), QStringLiteral("Delay(ms):"), this, 15, true);
-    delayLabel->setAlignment(Qt::AlignCenter);
+    delayLabel->SetAlignment(Qt::AlignCenter);
     delayLabel->setGeometry(0, 95, 98, 41);
     NBDELAY = NumberBox(QStringLiteral("NBDELAY"), this, kFireDelayMinimum, kFireDelayMaximum, 60);
     NBDELAY->setGeometry(98, 95, 57, 41);
     auto* timesLabel =
         FormLabel(QStringLiteral("Label3"), QStringLiteral("Times:"), this, 15, true);
-    timesLabel->setAlignment(Qt::AlignCenter);
+    timesLabel->SetAlignment(Qt::AlignCenter);
     timesLabel->setGeometry(431 - 98, 95, 98, 41);
     NBTIMES = NumberBox(QStringLiteral("NBTIMES"), this, kFireTimesMinimum, kFireTimesMaximum, 2);
     NBTIMES->setGeometry(431 - 98 - 57, 95, 57, 41);
@@ -88,7 +89,7 @@ int ShowFireKeyForm(TFIREKEYINFO& AFireKey, QWidget* owner) {
     form.FCreateByOther = true;
     form.FFireKey = AFireKey;
     form.ShowFireKey();
-    const int result = form.exec();
+    const int result = uikit::RunModal(form);
     AFireKey = form.FFireKey;
     return result;
 }

@@ -22,7 +22,6 @@ public:
     explicit TFrmFireKey(QWidget* owner = nullptr);
 
     TFIREKEYINFO FFireKey{};
-    bool FCreateByOther = false;
 
     // The boxes show the record, each limited to its range; the record then takes what the
     // boxes show, so the two agree from the start.

@@ -1,4 +1,5 @@
 #include "config/dialogs/options_form.h"
+#include "uikit/dialogs/modal_run.h"
 
 #include "uikit/language/translate.h"
 #include "uikit/theme/theme.h"
@@ -60,7 +61,7 @@ TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511), 
     };
     auto body = [&](const QString& name, const QString& text, int height) {
         auto* label = FormLabel(name, text, this, 12);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setGeometry(16, y, 400, height);
         y += height + 4;
     };
@@ -158,7 +159,7 @@ int ShowOptionsForm(TLayerkeyOptions& ALayerkeyOptions, QWidget* owner) {
     form.FCreateByOther = true;
     form.FLayerkeyOptions = ALayerkeyOptions;
     form.LoadOptions();
-    const int result = form.exec();
+    const int result = uikit::RunModal(form);
     if (result == kModalResultOK) {
         ALayerkeyOptions = form.FLayerkeyOptions;
     }

@@ -15,7 +15,6 @@ public:
     explicit TOptionsForm(QWidget* owner = nullptr);
 
     TLayerkeyOptions FLayerkeyOptions{};
-    bool FCreateByOther = false;
 
     // Load: the controls from FLayerkeyOptions; Save: FLayerkeyOptions from the controls.
     void LoadOptions();

@@ -1,4 +1,5 @@
 #include "config/dialogs/single_key_form.h"
+#include "uikit/dialogs/modal_run.h"
 
 #include "config/dialogs/key_text_box.h"
 #include "core/input/nx_hook.h"
@@ -68,7 +69,7 @@ int ShowSingleKeyForm(TSINGLEKEYINFO& ASingleKey, QWidget* owner) {
     form.FCreateByOther = true;
     form.FSingleKey = ASingleKey;
     form.ShowKey();
-    const int result = form.exec();
+    const int result = uikit::RunModal(form);
     ASingleKey = form.FSingleKey;
     return result;
 }

@@ -19,7 +19,6 @@ public:
     explicit TFrmSingleKey(QWidget* owner = nullptr);
 
     TSINGLEKEYINFO FSingleKey{};
-    bool FCreateByOther = false;
 
     // Fills the display from FSingleKey.
     void ShowKey();

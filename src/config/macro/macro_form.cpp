@@ -1,8 +1,9 @@
 // The macro manager's form and its macro list.
 #include "config/macro/macro_form.h"
+#include "uikit/dialogs/modal_run.h"
 
-#include "config/dialogs/warning_dialog.h"
 #include "core/input/nx_hook.h"
+#include "uikit/dialogs/message_dialog.h"
 #include "uikit/language/translate.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/menus/nx_menu_ex.h"
@@ -41,14 +42,12 @@ const QString kEditStyle =
     QStringLiteral("QLineEdit { background: #1C1F26; color: #E6E8EC; border: 1px solid #00C2FF;"
                    " border-radius: 4px; padding: 0 4px; }");
 
-QLabel* Heading(const QString& name, const QString& text, QWidget* parent, QRect geometry,
-                int size = 12, bool secondary = false) {
+uikit::TvgLabel* Heading(const QString& name, const QString& text, QWidget* parent, QRect geometry,
+                         int size = 12, bool secondary = false) {
     auto* label = FormLabel(name, text, parent, size, true);
     label->setGeometry(geometry);
     if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, theme::TextSecondary());
-        label->setPalette(palette);
+        label->SetTextColor(theme::TextSecondary());
     }
     return label;
 }
@@ -94,9 +93,7 @@ TFrmMacro::~TFrmMacro() {
 void TFrmMacro::buildForm() {
     auto* title = Heading(QStringLiteral("Label9"), QStringLiteral("Macro Manager"), this,
                           QRect(20, 10, 400, 30), 20);
-    QPalette accent = title->palette();
-    accent.setColor(QPalette::WindowText, theme::Accent());
-    title->setPalette(accent);
+    title->SetTextColor(theme::Accent());
     auto* glow = new QGraphicsDropShadowEffect(title);
     glow->setColor(theme::AccentGlow());
     glow->setBlurRadius(theme::kGlowWidth * 2);
@@ -191,17 +188,17 @@ void TFrmMacro::buildForm() {
             QRect(0, 28, 210, 20), 12);
     BtnMacroRecord = new StateButton(QStringLiteral("BtnMacroRecord"),
                                      QStringLiteral("Start Record"), PanelMaroEdit);
-    BtnMacroRecord->setStaysPressed(true);
+    BtnMacroRecord->SetStaysPressed(true);
     BtnMacroRecord->setGeometry(0, 52, 210, 34);
     connect(BtnMacroRecord, &QAbstractButton::clicked, this, &TFrmMacro::BtnMacroRecordMouseUp);
     BtnRecordbefore = new StateButton(QStringLiteral("BtnRecordbefore"),
                                       QStringLiteral("Record before"), PanelMaroEdit);
-    BtnRecordbefore->setStaysPressed(true);
+    BtnRecordbefore->SetStaysPressed(true);
     BtnRecordbefore->setTag(0);
     BtnRecordbefore->setGeometry(0, 92, 102, 30);
     BtnRecordafter = new StateButton(QStringLiteral("BtnRecordafter"),
                                      QStringLiteral("Record after"), PanelMaroEdit);
-    BtnRecordafter->setStaysPressed(true);
+    BtnRecordafter->SetStaysPressed(true);
     BtnRecordafter->setTag(1);
     BtnRecordafter->setGeometry(108, 92, 102, 30);
     for (auto* button : {BtnRecordbefore, BtnRecordafter}) {
@@ -212,7 +209,7 @@ void TFrmMacro::buildForm() {
     Heading(QStringLiteral("Label17"), QStringLiteral("EDIT OPTIONS"), PanelMaroEdit,
             QRect(0, 136, 210, 20), 12);
     BtnMacroLoop = new StateButton(QStringLiteral("BtnMacroLoop"), QString(), PanelMaroEdit);
-    BtnMacroLoop->setStaysPressed(true);
+    BtnMacroLoop->SetStaysPressed(true);
     BtnMacroLoop->setGeometry(0, 164, 24, 24);
     connect(BtnMacroLoop, &QAbstractButton::clicked, this, &TFrmMacro::BtnMacroLoopMouseUp);
     FormLabel(QStringLiteral("Label2"), QStringLiteral("Loop"), PanelMaroEdit, 12, true)
@@ -230,7 +227,7 @@ void TFrmMacro::buildForm() {
     BoxMacroLoop->setEnabled(false);
     connect(BoxMacroLoop, &QSpinBox::valueChanged, this, &TFrmMacro::BoxMacroLoopChange);
     BtnAutoDelay = new StateButton(QStringLiteral("BtnAutoDelay"), QString(), PanelMaroEdit);
-    BtnAutoDelay->setStaysPressed(true);
+    BtnAutoDelay->SetStaysPressed(true);
     BtnAutoDelay->setChecked(true);
     BtnAutoDelay->setGeometry(0, 198, 24, 24);
     FormLabel(QStringLiteral("Label1"), QStringLiteral("Add Delay"), PanelMaroEdit, 12, true)
@@ -322,8 +319,9 @@ void TFrmMacro::NewMacro() {
         return;
     }
     if (FList.Count() >= kMacroLimit) {
-        ShowWarning(Translate(QStringLiteral("Warning!")),
-                    Translate(QStringLiteral("You can create macros shall not exceed 20!")), this);
+        uikit::ShowMessageDialog(
+            Translate(QStringLiteral("Warning!")),
+            Translate(QStringLiteral("You can create macros shall not exceed 20!")), this);
         return;
     }
     ListBoxMacroList->setEnabled(true);
@@ -356,8 +354,9 @@ void TFrmMacro::CommitMacroName() {
         ListBoxMacroList->setCurrentRow(FList.CurrentMacro());
         return;
     case MacroWorkingList::NewResult::LimitReached:
-        ShowWarning(Translate(QStringLiteral("Warning!")),
-                    Translate(QStringLiteral("You can create macros shall not exceed 20!")), this);
+        uikit::ShowMessageDialog(
+            Translate(QStringLiteral("Warning!")),
+            Translate(QStringLiteral("You can create macros shall not exceed 20!")), this);
         return;
     case MacroWorkingList::NewResult::Created:
         ListBoxMacroKey->clear();
@@ -423,7 +422,7 @@ int ShowMacroForm(const TMouseProfileInfoLayerkeyEx& profile,
     *form.FMouseButtonConfigInfo = buttonSet;
     *form.FMacroKeyInfoList = macroList;
     form.SetCurrentMacro(currentMacro);
-    const int result = form.exec();
+    const int result = uikit::RunModal(form);
     if (result == kModalResultOK) {
         // The form packed its list when it closed.
         buttonSet = *form.FMouseButtonConfigInfo;

@@ -37,7 +37,6 @@ public:
     std::unique_ptr<TMouseProfileInfoLayerkeyEx> FMouseProfileInfo;
     std::unique_ptr<TMouseButtonConfigInfoLayerkeyEx> FMouseButtonConfigInfo;
     std::unique_ptr<TMACROKEYINFOLIST> FMacroKeyInfoList;
-    bool FCreateByOther = false;
 
     int CurrentMacro() const { return FList.CurrentMacro(); }
     void SetCurrentMacro(int position) { FCurrentMacroAtOpen = position; }

@@ -6,12 +6,12 @@
 #include "macro_test_support.h"
 #include "platform/gui/qt_input_hook.h"
 #include "support/fake_input_hook.h"
+#include "uikit/controls/text_label.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -123,8 +123,8 @@ TEST_F(MacroFormTest, TheTwentyFirstMacroShowsTheLimit) {
     open(twenty, 0);
     QString title, text;
     answerNextModal([&](QDialog& warning) {
-        title = child<QLabel>(warning, "LabelTitle").text();
-        text = child<QLabel>(warning, "LabelText").text();
+        title = child<uikit::TvgLabel>(warning, "LabelTitle").Text();
+        text = child<uikit::TvgLabel>(warning, "LabelText").Text();
         child<QAbstractButton>(warning, "BtnOK").click();
     });
     click("BSBTNNEW");
