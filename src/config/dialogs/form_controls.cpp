@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPolygonF>
 
 namespace tzgm::config {
 
@@ -69,7 +70,13 @@ void StateButton::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(isEnabled() ? theme::Text() : theme::TextDisabled(), 1.5));
     const QPointF centre = QRectF(rect()).center();
     const QRectF box(centre - QPointF(4.5, 4.5), QSizeF(9, 9));
-    if (glyph_ == Glyph::Close) {
+    if (glyph_ == Glyph::Check) {
+        if (isChecked()) {
+            painter.setPen(QPen(isEnabled() ? theme::Accent() : theme::TextDisabled(), 2));
+            painter.drawPolyline(QPolygonF{box.topLeft() + QPointF(0, 5),
+                                           box.topLeft() + QPointF(3.5, 8.5), box.topRight()});
+        }
+    } else if (glyph_ == Glyph::Close) {
         painter.drawLine(box.topLeft(), box.bottomRight());
         painter.drawLine(box.topRight(), box.bottomLeft());
     } else {

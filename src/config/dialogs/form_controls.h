@@ -38,7 +38,8 @@ private:
 class StateButton : public uikit::TvgBitmapStateButton {
     Q_OBJECT
 public:
-    enum class Glyph { None, Close, Minimise };
+    // Check: a tick while the button stays pressed (the forms' switches).
+    enum class Glyph { None, Close, Minimise, Check };
 
     // caption is shown translated; a nonzero modalResult ends the form with it when clicked.
     StateButton(const QString& objectName, const QString& caption, QWidget* parent,

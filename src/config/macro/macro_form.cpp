@@ -210,6 +210,7 @@ void TFrmMacro::buildForm() {
             QRect(0, 136, 210, 20), 12);
     BtnMacroLoop = new StateButton(QStringLiteral("BtnMacroLoop"), QString(), PanelMaroEdit);
     BtnMacroLoop->SetStaysPressed(true);
+    BtnMacroLoop->setGlyph(StateButton::Glyph::Check);
     BtnMacroLoop->setGeometry(0, 164, 24, 24);
     connect(BtnMacroLoop, &QAbstractButton::clicked, this, &TFrmMacro::BtnMacroLoopMouseUp);
     FormLabel(QStringLiteral("Label2"), QStringLiteral("Loop"), PanelMaroEdit, 12, true)
@@ -228,6 +229,7 @@ void TFrmMacro::buildForm() {
     connect(BoxMacroLoop, &QSpinBox::valueChanged, this, &TFrmMacro::BoxMacroLoopChange);
     BtnAutoDelay = new StateButton(QStringLiteral("BtnAutoDelay"), QString(), PanelMaroEdit);
     BtnAutoDelay->SetStaysPressed(true);
+    BtnAutoDelay->setGlyph(StateButton::Glyph::Check);
     BtnAutoDelay->setChecked(true);
     BtnAutoDelay->setGeometry(0, 198, 24, 24);
     FormLabel(QStringLiteral("Label1"), QStringLiteral("Add Delay"), PanelMaroEdit, 12, true)
