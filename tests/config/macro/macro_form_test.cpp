@@ -7,6 +7,8 @@
 #include "platform/gui/qt_input_hook.h"
 #include "support/fake_input_hook.h"
 #include "uikit/controls/text_label.h"
+#include "uikit/menus/menu_popup.h"
+#include "uikit/menus/nx_menu_ex.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,26 @@ TEST_F(MacroFormTest, TheTwentyFirstMacroShowsTheLimit) {
     EXPECT_EQ(text, QStringLiteral("You can create macros shall not exceed 20!"));
     EXPECT_FALSE(get("TextMacroName").isVisible());
     EXPECT_EQ(form->WorkingList().Count(), 20);
+}
+
+TEST_F(MacroFormTest, TheMouseEventMenuNamesItsEntriesByTheirIds) {
+    open({{"m", {}}}, 0);
+    auto* menu = form->MouseEventMenu().Items();
+    ASSERT_EQ(menu->Count(), 3);
+    std::vector<std::uint32_t> ids;
+    for (int b = 0; b < 3; ++b) {
+        ids.push_back(menu->Items(b)->ItemID());
+        for (int a = 0; a < 3; ++a) {
+            ids.push_back(menu->Items(b)->SubItems()->Items(a)->ItemID());
+        }
+    }
+    EXPECT_EQ(ids,
+              (std::vector<std::uint32_t>{1, 101, 102, 103, 2, 201, 202, 203, 3, 301, 302, 303}));
+    EXPECT_EQ(menu->Items(1)->SubItems()->Items(2)->Caption, QStringLiteral("Right  Click"));
+    // A click on "Middle Button" / "Up" reaches the manager with its id.
+    menu->Items(2)->SubItems()->Items(1)->DoClick();
+    EXPECT_EQ(EventsOf(current()), (EventList{{1, 0, 4, 0}}));
+    EXPECT_EQ(events().currentRow(), 0);
 }
 
 TEST_F(MacroFormTest, MouseEventMenuAndDelayEditor) {
