@@ -85,8 +85,16 @@ EventList EventsOf(const TMACROKEYINFO& macro) {
     return EventList(macro.MacroList, macro.MacroList + EventCount(macro));
 }
 
-EventList FitEvents(const EventList& events, bool releaseHeldAtEnd) {
-    constexpr auto capacity = static_cast<std::size_t>(kMacroEventCapacity);
+int EventCapacityForLoop(int loopCount) {
+    return loopCount != 0 ? kMacroEventCapacity - 1 : kMacroEventCapacity;
+}
+
+int EventCapacity(const TMACROKEYINFO& macro) {
+    return EventCapacityForLoop(macro.nLoopCount);
+}
+
+EventList FitEvents(const EventList& events, bool releaseHeldAtEnd, int room) {
+    const auto capacity = static_cast<std::size_t>(std::clamp(room, 0, kMacroEventCapacity));
     for (std::size_t kept = std::min(capacity, events.size());; --kept) {
         EventList releasesLater;
         EventList releasesAtEnd;
@@ -125,13 +133,13 @@ void SetEvents(TMACROKEYINFO& macro, const EventList& events) {
     macro.MacroListCount = static_cast<Integer>(count);
 }
 
-EventList Splice(const EventList& events, int n, const EventList& inserted) {
+EventList Splice(const EventList& events, int n, const EventList& inserted, int capacity) {
     const auto split = static_cast<std::ptrdiff_t>(
         std::clamp<std::ptrdiff_t>(n + 1, 0, static_cast<std::ptrdiff_t>(events.size())));
     EventList joined(events.begin(), events.begin() + split);
     joined.insert(joined.end(), inserted.begin(), inserted.end());
     joined.insert(joined.end(), events.begin() + split, events.end());
-    return FitEvents(joined);
+    return FitEvents(joined, false, capacity);
 }
 
 bool InsertDelay(TMACROKEYINFO& macro, int n) {
@@ -144,7 +152,8 @@ bool InsertDelay(TMACROKEYINFO& macro, int n) {
                    (n + 1 < count && isDelayEvent(events[static_cast<std::size_t>(n + 1)])))) {
         return false;
     }
-    const EventList spliced = Splice(events, n, {delayEvent(kDefaultDelayMs)});
+    const EventList spliced =
+        Splice(events, n, {delayEvent(kDefaultDelayMs)}, EventCapacity(macro));
     if (sameEvents(spliced, events)) {
         return false; // a full macro whose last event cannot give way
     }
@@ -213,7 +222,7 @@ bool InsertMouseEvent(TMACROKEYINFO& macro, int n, int menuId) {
     if (inserted.empty() || n < -1 || n >= static_cast<int>(events.size())) {
         return false;
     }
-    const EventList spliced = Splice(events, n, inserted);
+    const EventList spliced = Splice(events, n, inserted, EventCapacity(macro));
     if (sameEvents(spliced, events)) {
         return false;
     }

@@ -34,19 +34,26 @@ Word GetEventValue(const TMACROEVENT& event);
 int EventCount(const TMACROKEYINFO& macro);
 EventList EventsOf(const TMACROKEYINFO& macro);
 
-// Fits a run of events into a macro of at most 60. The run is cut after its 60th event, but a
-// key or mouse button pressed inside the cut and released after it keeps its release: the
-// latest events before the cut make room for it, so the mouse never holds a key down because
-// the macro lost the release. With releaseHeldAtEnd, keys still held when the run ends get a
-// release too (a recording stopped while a key was down).
-EventList FitEvents(const EventList& events, bool releaseHeldAtEnd = false);
+// The events a macro may hold: 60, or 59 while it loops, as the mouse stores the loop as one
+// more event of the same 60 (a looping macro of 60 events cannot be written to the mouse).
+int EventCapacity(const TMACROKEYINFO& macro);
+int EventCapacityForLoop(int loopCount);
+
+// Fits a run of events into a macro of at most `capacity` (60 unless it loops). The run is cut
+// after its 60th event, but a key or mouse button pressed inside the cut and released after it
+// keeps its release: the latest events before the cut make room for it, so the mouse never holds a
+// key down because the macro lost the release. With releaseHeldAtEnd, keys still held when the run
+// ends get a release too (a recording stopped while a key was down).
+EventList FitEvents(const EventList& events, bool releaseHeldAtEnd = false,
+                    int capacity = kMacroEventCapacity);
 
 // Writes events into the record: count := their number (at most 60), events past it keep what
 // the record held.
 void SetEvents(TMACROKEYINFO& macro, const EventList& events);
 
 // The events after event n (n may be -1: before all), fitted as FitEvents does.
-EventList Splice(const EventList& events, int n, const EventList& inserted);
+EventList Splice(const EventList& events, int n, const EventList& inserted,
+                 int capacity = kMacroEventCapacity);
 
 // The edits. n is an event position; each returns false and leaves the record as it was when
 // the edit does not apply.

@@ -120,7 +120,9 @@ void TFrmMacro::BtnMacroLoopMouseUp() {
     BoxMacroLoop->setEnabled(on);
     if (auto* macro = currentRecord()) {
         // The loop the mouse plays follows the switch at once: off is a count of 0.
-        SetLoop(*macro, on, BoxMacroLoop->value());
+        if (SetLoop(*macro, on, BoxMacroLoop->value())) {
+            ShowMacroEvents(*macro);
+        }
         const QSignalBlocker block(BoxMacroLoop);
         BoxMacroLoop->setValue(LoopBoxValue(*macro));
     }
@@ -131,8 +133,11 @@ void TFrmMacro::BoxMacroLoopChange() {
     if (macro == nullptr || !BtnMacroLoop->isChecked()) {
         return;
     }
-    macro->nLoopCount = static_cast<Word>(BoxMacroLoop->value());
-    if (macro->nLoopCount == 0) {
+    const int value = BoxMacroLoop->value();
+    if (SetLoop(*macro, value > 0, value)) {
+        ShowMacroEvents(*macro);
+    }
+    if (value == 0) {
         BtnMacroLoop->setChecked(false);
         BoxMacroLoop->setEnabled(false);
     }

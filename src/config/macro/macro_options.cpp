@@ -18,8 +18,13 @@ int RecordingLoopCount(bool loopOn, int boxValue) {
     return loopOn ? std::clamp(boxValue, 1, kLoopBoxMaximum) : 0;
 }
 
-void SetLoop(TMACROKEYINFO& macro, bool on, int boxValue) {
+bool SetLoop(TMACROKEYINFO& macro, bool on, int boxValue) {
     macro.nLoopCount = static_cast<Word>(RecordingLoopCount(on, boxValue));
+    if (EventCount(macro) <= EventCapacity(macro)) {
+        return false;
+    }
+    SetEvents(macro, FitEvents(EventsOf(macro), false, EventCapacity(macro)));
+    return true;
 }
 
 QString DelayEditorTypeDigit(const QString& text, int selectionStart, int selectionLength,

@@ -17,8 +17,9 @@ inline constexpr int kDelayEditorDigits = 5;
 bool LoopOn(const TMACROKEYINFO& macro);
 int LoopBoxValue(const TMACROKEYINFO& macro);
 // Switching the loop off stores 0, so the mouse no longer repeats the macro; switching it on
-// stores the box's value, at least 1.
-void SetLoop(TMACROKEYINFO& macro, bool on, int boxValue);
+// stores the box's value, at least 1, and makes room for the loop in a full macro (its latest
+// event gives way, never the release of a held key). True when the events changed.
+bool SetLoop(TMACROKEYINFO& macro, bool on, int boxValue);
 // The loop count a recording takes: 0 with the loop off, else the box's value.
 int RecordingLoopCount(bool loopOn, int boxValue);
 

@@ -49,7 +49,7 @@ void LiveRecordRows::Stop() {
     NewRecordRow = BeforeRecordRow = AfterRecordRow = 0;
 }
 
-EventList ConvertedEvents(const TMacroKeyList& items, bool addDelay) {
+EventList ConvertedEvents(const TMacroKeyList& items, bool addDelay, int capacity) {
     EventList events;
     std::array<bool, 256> held{};
     std::optional<TMACROEVENT> lastKey;
@@ -75,14 +75,15 @@ EventList ConvertedEvents(const TMacroKeyList& items, bool addDelay) {
         events.push_back(event);
         lastKey = event;
     }
-    return FitEvents(events, true);
+    return FitEvents(events, true, capacity);
 }
 
 TMACROKEYINFO ConvertRecording(const TMacroKeyList& items, const TMACROKEYINFO& current,
                                bool addDelay, int loopCount) {
     TMACROKEYINFO recorded = current;
     recorded.nLoopCount = static_cast<Word>(std::clamp(loopCount, 0, 65535));
-    SetEvents(recorded, ConvertedEvents(items, addDelay));
+    SetEvents(recorded,
+              ConvertedEvents(items, addDelay, EventCapacityForLoop(recorded.nLoopCount)));
     recorded.nAutoAddDelay = addDelay ? 1 : 0;
     return recorded;
 }
@@ -101,7 +102,7 @@ bool MergeRecordedEvents(TMACROKEYINFO& current, const TMACROKEYINFO& recorded, 
         (mode != RECORD_BEFORE && mode != RECORD_AFTER)) {
         return false;
     }
-    SetEvents(current, Splice(events, split - 1, added));
+    SetEvents(current, Splice(events, split - 1, added, EventCapacity(current)));
     return true;
 }
 

@@ -39,8 +39,9 @@ private:
 
 // The events of a recording: key items become key events, delay items delay events (at least
 // 10 ms) when addDelay holds; the repeats of a held key are dropped. The result holds at most
-// 60 events and never ends with a key still down (FitEvents).
-EventList ConvertedEvents(const TMacroKeyList& items, bool addDelay);
+// `capacity` events and never ends with a key still down (FitEvents).
+EventList ConvertedEvents(const TMacroKeyList& items, bool addDelay,
+                          int capacity = kMacroEventCapacity);
 
 // The recording as a macro: a copy of `current` holding the recorded events, with the loop
 // count and delay flag the recording was made with.

@@ -116,6 +116,18 @@ TEST(InsertDelay, AFullMacroDropsItsLastEventButNeverTheReleaseOfAHeldKey) {
     EXPECT_EQ(EventsOf(pairs), keyPairs(30));
 }
 
+TEST(InsertDelay, ALoopingMacroKeepsRoomForItsLoop) {
+    EventList events = keyPairs(29);
+    events.push_back(kDownA); // 59 events
+    auto macro = macroOf(events);
+    macro.nLoopCount = 4;
+    EXPECT_TRUE(InsertDelay(macro, 57));
+    EXPECT_EQ(EventCount(macro), 59);
+    EXPECT_EQ(macro.MacroList[58], delayOf(10));
+    EXPECT_TRUE(InsertMouseEvent(macro, 1, 103));
+    EXPECT_EQ(EventCount(macro), 59);
+}
+
 TEST(EventEdits, DeleteAndDelayValueRefuseAPositionAtOrAboveTheCount) {
     auto macro = macroOf({kDownA, delayOf(50), kUpA});
     EXPECT_FALSE(DeleteEvent(macro, 3));

@@ -26,6 +26,24 @@ TEST(MacroLoop, SwitchingOffStoresZeroAndOnStoresTheBox) {
     EXPECT_EQ(RecordingLoopCount(true, 7), 7);
 }
 
+TEST(MacroLoop, ALoopTakesTheRoomOfOneEventInAFullMacro) {
+    // 29 pairs, then A down and up: the pair gives way as a whole.
+    auto full = macroOf(keyPairs(30));
+    EXPECT_TRUE(SetLoop(full, true, 2));
+    EXPECT_EQ(full.nLoopCount, 2);
+    EXPECT_EQ(EventsOf(full), keyPairs(29));
+    // Room made once stays: switching off and on again changes no event.
+    EXPECT_FALSE(SetLoop(full, false, 2));
+    EXPECT_FALSE(SetLoop(full, true, 2));
+    auto held = macroOf(keyPairs(29));
+    held.MacroList[58] = kDownA;
+    held.MacroList[59] = delayOf(20);
+    held.MacroListCount = 60;
+    EXPECT_TRUE(SetLoop(held, true, 1));
+    EXPECT_EQ(EventCount(held), 59);
+    EXPECT_EQ(held.MacroList[58], kDownA); // never released in the macro: it stays as it was
+}
+
 TEST(DelayEditor, TypedDigitsAndCommittedValues) {
     struct Typed {
         QString text;

@@ -100,6 +100,20 @@ TEST_F(MacroRecordingTest, SeventyItemsEndWithTheLateReleaseWithinSixty) {
     EXPECT_EQ(liveRows.size(), 60u); // live rows stop at 60
 }
 
+TEST(ConvertRecording, ALoopingRecordingLeavesRoomForTheLoop) {
+    TMacroKeyList items;
+    for (int i = 0; i < 40; ++i) {
+        for (Word state : {Word{1}, Word{0}}) {
+            items.addAtNextPosition(
+                {{HOOK_ITEM_KEY, state, static_cast<Word>(65 + i % 20), 0, 0, {}, {}}});
+        }
+    }
+    const auto macro = ConvertRecording(items, macroOf({}), false, 3);
+    EXPECT_EQ(EventCount(macro), 58); // 29 whole presses; the 30th has no room for its release
+    EXPECT_EQ(macro.nLoopCount, 3);
+    EXPECT_EQ(EventCount(ConvertRecording(items, macroOf({}), false, 0)), 60);
+}
+
 TEST_F(MacroRecordingTest, AKeyHeldWhenTheRecordingStopsIsReleasedAtTheEnd) {
     auto macro = record({{65, true, 1000}, {66, true, 1100}, {66, false, 1200}}, false);
     EXPECT_EQ(EventsOf(macro), (EventList{kDownA, kDownB, kUpB, kUpA}));
