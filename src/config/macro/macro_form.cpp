@@ -391,6 +391,13 @@ void TFrmMacro::done(int result) {
 
 bool TFrmMacro::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TextMacroName) {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // Esc leaves the name unmade; it does not cancel the whole manager.
+            TextMacroName->clear();
+            CommitMacroName();
+            return true;
+        }
         if (event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -191,6 +191,14 @@ void TFrmMacro::BtnInsertDelayClick(int tag) {
 
 bool TFrmMacro::delayEditorKeyPress(QKeyEvent& event) {
     const int key = event.key();
+    if (key == Qt::Key_Escape) {
+        // Esc closes the editor and keeps the delay; it does not cancel the whole manager.
+        TextEditDelay->clear();
+        TextEditDelay->hide();
+        TextEditDelay->move(-200, -200);
+        ListBoxMacroKey->setFocus();
+        return true;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (!TextEditDelay->text().isEmpty()) {
             CommitDelayEditor();

@@ -115,6 +115,13 @@ TEST_F(MacroFormTest, NewNameEnterCreatesAndChoosesTheMacro) {
     name.setText("Zoom");
     QCoreApplication::sendEvent(&name, &out);
     EXPECT_EQ(form->WorkingList().Count(), 1);
+    // Esc in the name box makes no macro and leaves the manager open.
+    click("BSBTNNEW");
+    QTest::keyClicks(&name, "Other");
+    QTest::keyClick(&name, Qt::Key_Escape);
+    EXPECT_FALSE(name.isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->WorkingList().Count(), 1);
 }
 
 TEST_F(MacroFormTest, TheTwentyFirstMacroShowsTheLimit) {
@@ -177,6 +184,14 @@ TEST_F(MacroFormTest, MouseEventMenuAndDelayEditor) {
     EXPECT_EQ(GetEventValue(current().MacroList[1]), 65535);
     EXPECT_EQ(rows().at(1), QStringLiteral("[ 65535 ] ms"));
     EXPECT_EQ(events().currentRow(), 1);
+
+    // Esc leaves the editor, the delay as it was and the manager open.
+    click("BtnEditDelay");
+    ASSERT_TRUE(editor.isVisible());
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(GetEventValue(current().MacroList[1]), 65535);
 
     // Edit Delay on a row that is not a delay opens nothing; Delete removes the row's event.
     events().setCurrentRow(0);
