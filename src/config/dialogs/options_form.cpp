@@ -109,19 +109,22 @@ TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511), 
     auto* defaults =
         new StateButton(QStringLiteral("BSBTNDEFAULTS"), QStringLiteral("Defaults"), this);
     defaults->setGeometry(16, buttonsY, 100, 32);
+    defaults->SetStyleLookup(QStringLiteral("MyStateBtnOptions"));
     connect(defaults, &QAbstractButton::clicked, this, [this] { // BSBTNDEFAULTSClick
         FLayerkeyOptions = TLayerkeyOptions{1, 1, 1, 1, 1, 1};
         LoadOptions();
     });
     auto* ok = new StateButton(QStringLiteral("bsbtnOK"), QStringLiteral("OK"), this);
     ok->setGeometry(432 - 16 - 100 - 8 - 100, buttonsY, 100, 32);
+    ok->SetStyleLookup(QStringLiteral("MyStateBtnOptions"));
     connect(ok, &QAbstractButton::clicked, this, [this] { // bsbtnOKClick, then modal result 1
         SaveOptions();
         done(kModalResultOK);
     });
-    (new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("Cancel"), this,
-                     kModalResultCancel))
-        ->setGeometry(432 - 16 - 100, buttonsY, 100, 32);
+    auto* cancel = new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("Cancel"),
+                                   this, kModalResultCancel);
+    cancel->setGeometry(432 - 16 - 100, buttonsY, 100, 32);
+    cancel->SetStyleLookup(QStringLiteral("MyStateBtnOptions"));
 }
 
 void TOptionsForm::LoadOptions() {
