@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace tzgm::test {
 
