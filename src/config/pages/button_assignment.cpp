@@ -245,6 +245,7 @@ void ConfigPages::UpdateButtonCaption(int Index, qint64 ID) {
         return;
     }
     FView.ButtonCaptions[static_cast<std::size_t>(Index)] = TranslatedCaptionOfID(nxMenuEx1, ID);
+    UpdateButtonHint(Index);
 }
 
 void ConfigPages::UpdateButtonCaptions() {
@@ -254,7 +255,6 @@ void ConfigPages::UpdateButtonCaptions() {
         const qint64 id =
             button.MenuID != 0 ? button.MenuID : MenuIDOfButtonFunctionRow(button.FunctionIndex);
         UpdateButtonCaption(i, id);
-        UpdateButtonHint(i);
     }
     Q_EMIT buttonsChanged();
 }
