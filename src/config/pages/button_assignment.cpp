@@ -33,7 +33,7 @@ int shownButtons(const TMouseSettingInfoLayerkeyEx& mouse) {
 } // namespace
 
 qint64 ConfigPages::FunctionButtonClicked(int Tag) {
-    FState.FPlaceButtonTag = static_cast<Integer>(checkedRange(Tag, 0, kButtonSlots - 1, "Tag"));
+    FPlaceButtonTag = static_cast<Integer>(checkedRange(Tag, 0, kButtonSlots - 1, "Tag"));
     return FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[Tag].MenuID;
 }
 
@@ -43,7 +43,7 @@ void ConfigPages::MenuItemClicked(qint64 ID) {
 
 void ConfigPages::SetButtonFunction(int ID) {
     const TBUTTONFUNCINFO entry =
-        FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[FState.FPlaceButtonTag];
+        FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[FPlaceButtonTag];
     AssignButtonFunction(ID, entry);
     FState.SettingsModified = true;
 }
@@ -57,7 +57,7 @@ void ConfigPages::MakeDisable(TBUTTONFUNCINFO& Entry) const {
 }
 
 void ConfigPages::StoreEntry(const TBUTTONFUNCINFO& Entry) {
-    FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[FState.FPlaceButtonTag] = Entry;
+    FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[FPlaceButtonTag] = Entry;
 }
 
 void ConfigPages::AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry) {
@@ -68,7 +68,7 @@ void ConfigPages::AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry) {
         Entry.FunctionCode = ButtonFunctionTable[static_cast<std::size_t>(row)].FunctionCode;
         StoreEntry(Entry);
         FDM.SaveBackToCurrentProfileInfo();
-        UpdateButtonCaption(FState.FPlaceButtonTag, ID);
+        UpdateButtonCaption(FPlaceButtonTag, ID);
         Q_EMIT buttonsChanged();
     };
     if (ID >= 1 && ID <= 5) {
@@ -128,11 +128,11 @@ void ConfigPages::AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry) {
             ReResolveMacroButtons();
         }
     } else if (ID == kMacroManagerID) {
-        FState.FCurrentMacro = IndexOfMacroByName(wideText(Entry.MacroKey.szMacroName));
+        FCurrentMacro = IndexOfMacroByName(wideText(Entry.MacroKey.szMacroName));
         if (Entry.FunctionIndex != kRowMacro) {
-            FState.FCurrentMacro = -1;
+            FCurrentMacro = -1;
         }
-        Integer chosen = FState.FCurrentMacro;
+        Integer chosen = FCurrentMacro;
         TMouseButtonConfigInfoLayerkeyEx buttons = FDM.FCurrentButtonConfigInfo;
         TMACROKEYINFOLIST macros = FDM.FCurrentButtonMacroSetInfo;
         if (FDialogs.ShowMacroForm(FDM.FCurrentProfileInfo, buttons, macros, chosen) != kModalOk) {
@@ -140,7 +140,7 @@ void ConfigPages::AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry) {
         }
         FDM.FCurrentButtonConfigInfo = buttons;
         FDM.FCurrentButtonMacroSetInfo = macros;
-        FState.FCurrentMacro = chosen;
+        FCurrentMacro = chosen;
         if (chosen < 0) {
             TBUTTONFUNCINFO disabled = Entry;
             MakeDisable(disabled);
@@ -163,7 +163,7 @@ bool ConfigPages::AssignStoredMacro(int ID, const TBUTTONFUNCINFO& OldEntry) {
         // No stored macro at that position: the menu shows no such entry.
         return true;
     }
-    FState.FCurrentMacro = k;
+    FCurrentMacro = k;
     TBUTTONFUNCINFO entry = OldEntry;
     entry.MenuID = ID;
     entry.FunctionIndex = kRowMacro;
@@ -182,7 +182,7 @@ bool ConfigPages::AssignStoredMacro(int ID, const TBUTTONFUNCINFO& OldEntry) {
     entry.FunctionCode = ButtonFunctionTable[kRowMacro].FunctionCode;
     StoreEntry(entry);
     FDM.SaveBackToCurrentProfileInfo();
-    UpdateButtonCaption(FState.FPlaceButtonTag, ID);
+    UpdateButtonCaption(FPlaceButtonTag, ID);
     Q_EMIT buttonsChanged();
     return true;
 }

@@ -8,7 +8,7 @@ namespace tzgm::config {
 
 using uikit::Translate;
 
-ConfigPages::ConfigPages(TDM& DM, TMainWindowState& State, PageDialogs& Dialogs, PageDevice& Device,
+ConfigPages::ConfigPages(TDM& DM, TConfigState& State, PageDialogs& Dialogs, PageDevice& Device,
                          PageDesktop& Desktop, PageLanguage& Language, QObject* Parent)
     : QObject(Parent), FDM(DM), FState(State), FDialogs(Dialogs), FDevice(Device),
       FDesktop(Desktop), FLanguage(Language), nxMenuEx1(BuildButtonFunctionMenu()),
@@ -38,7 +38,7 @@ void ConfigPages::InitializePages() {
     ApplyLanguage();
     RefreshTitleAndLanguageBox();
     FState.ActiveModeSlot = 0;
-    FState.FCurrentMacro = 0;
+    FCurrentMacro = 0;
     FState.MouseTestCentreCount = 1;
     SelectMainTab(0);
     RefreshCopies();

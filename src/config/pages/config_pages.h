@@ -10,7 +10,7 @@
 // only through Apply, which belongs to the window frame.
 #include "config/pages/page_menus.h"
 #include "config/pages/page_services.h"
-#include "config/pages/page_state.h"
+#include "config/mainwindow/config_state.h"
 #include "core/keys/nx_command_setting.h"
 #include "core/records/profile_records.h"
 
@@ -75,16 +75,18 @@ struct PageView {
 class ConfigPages : public QObject {
     Q_OBJECT
 public:
-    ConfigPages(TDM& DM, TMainWindowState& State, PageDialogs& Dialogs, PageDevice& Device,
+    ConfigPages(TDM& DM, TConfigState& State, PageDialogs& Dialogs, PageDevice& Device,
                 PageDesktop& Desktop, PageLanguage& Language, QObject* Parent = nullptr);
 
     TDM& DM() { return FDM; }
-    TMainWindowState& State() { return FState; }
+    TConfigState& State() { return FState; }
     const PageView& View() const { return FView; }
     const PageMenu& FunctionMenu() const { return nxMenuEx1; }
     const PageMenu& MemorySlotMenu() const { return nxMenuExMouseMemorySetting; }
     const PageMenu& OptionsMenu() const { return nxMenuExOptions; }
     TnxCommandSetting& CommandSetting() { return nxCommandSetting1; }
+    int PlaceButtonTag() const { return FPlaceButtonTag; }
+    int CurrentMacro() const { return FCurrentMacro; }
 
     // The pages' share of window creation, in the window's order; ends with SettingsModified
     // cleared.
@@ -195,12 +197,16 @@ private:
     void AfterProfileReplaced();
 
     TDM& FDM;
-    TMainWindowState& FState;
+    TConfigState& FState;
     PageDialogs& FDialogs;
     PageDevice& FDevice;
     PageDesktop& FDesktop;
     PageLanguage& FLanguage;
     PageView FView;
+    // The button whose function menu was opened last (0..15) and the macro chosen last in the
+    // macro manager.
+    Integer FPlaceButtonTag = 0;
+    Integer FCurrentMacro = 0;
     PageMenu nxMenuEx1;
     PageMenu nxMenuExMouseMemorySetting;
     PageMenu nxMenuExOptions;

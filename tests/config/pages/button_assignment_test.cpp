@@ -190,7 +190,7 @@ TEST_F(PagesTest, ClickOverASingleKeyKeepsItsDataAndDropsTheHint) {
 TEST_F(PagesTest, TheButtonShowsItsMenuIdForTheMenuToMark) {
     choose(4, 903);
     EXPECT_EQ(pages.FunctionButtonClicked(4), 903);
-    EXPECT_EQ(state.FPlaceButtonTag, 4);
+    EXPECT_EQ(pages.PlaceButtonTag(), 4);
 }
 
 TEST_F(PagesTest, DefaultButtonsTakeTheirCaptionsFromTheirRows) {

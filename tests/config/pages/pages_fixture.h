@@ -171,7 +171,7 @@ protected:
 
     TemporaryRegistry registry;
     std::unique_ptr<TDM> dm = std::make_unique<TDM>();
-    TMainWindowState state;
+    TConfigState state;
     ScriptedDialogs dialogs;
     RecordingDevice device;
     RecordingDesktop desktop;
