@@ -275,13 +275,17 @@ QWidget* ConfigPagesView::BuildMainSettingPage() {
     FMouseTest->setGeometry(x + 90, 240, 120, 96);
     FMouseTest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FMouseTest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
+    FMouseTest->setFrameShape(QFrame::NoFrame);
+    FMouseTest->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* content = new PagePanel;
     content->setObjectName(QStringLiteral("ListItemMouseTest"));
     content->resize(240, 192);
     FImageTest = new TurningPicture(content);
     FImageTest->setGeometry(84, 60, 72, 72);
     FMouseTest->setWidget(content);
+    // The content covers the viewport, so the box's paints reach the content.
     FMouseTest->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
     connect(FImageTest, &TurningPicture::doubleClicked, this, [this] {
         FPages.DoubleClickTestStarted();
         FImageTest->Animation()->stop();
@@ -775,11 +779,20 @@ void ConfigPagesView::ShowLanguage() {
 }
 
 bool ConfigPagesView::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FMouseTest->viewport() && Event->type() == QEvent::Paint &&
-        FPages.TakeMouseTestCentring()) {
-        FMouseTest->horizontalScrollBar()->setValue(FMouseTest->horizontalScrollBar()->maximum() /
-                                                    2);
-        FMouseTest->verticalScrollBar()->setValue(FMouseTest->verticalScrollBar()->maximum() / 2);
+    if ((Watched == FMouseTest->viewport() || Watched == FMouseTest->widget()) &&
+        Event->type() == QEvent::Paint) {
+        // The first paint centres the content once; the scroll ranges are known only after
+        // the box has been laid out, so the centring waits for them.
+        if (FPages.TakeMouseTestCentring()) {
+            FCentreMouseTest = true;
+        }
+        QScrollBar* h = FMouseTest->horizontalScrollBar();
+        QScrollBar* v = FMouseTest->verticalScrollBar();
+        if (FCentreMouseTest && h->maximum() > 0 && v->maximum() > 0) {
+            FCentreMouseTest = false;
+            h->setValue(h->maximum() / 2);
+            v->setValue(v->maximum() / 2);
+        }
     }
     return QObject::eventFilter(Watched, Event);
 }

@@ -135,6 +135,7 @@ private:
     QComboBox* FLanguageBox = nullptr;
     QLabel* FLabelWebsite = nullptr;
     QLabel* FLabelCompanyWebsite = nullptr;
+    bool FCentreMouseTest = false;
 };
 
 // Fills a drawn menu from the pages' menu tree; the ids come out the same by construction.

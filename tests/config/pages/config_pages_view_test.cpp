@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
@@ -248,6 +250,32 @@ TEST_F(PagesViewTest, EveryVisibleTextCameThroughTheTranslation) {
                                          "LabelServiceCall", "LabelWebsite", "TxtCPI1XNum",
                                          "TxtCPI1YNum", "TxtCPI2XNum", "TxtCPI2YNum", "TxtCPI3XNum",
                                          "TxtCPI3YNum", "TxtCPI4XNum", "TxtCPI4YNum"}));
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST_F(PagesViewTest, TheDoubleClickTestBoxCentresOnceAndTurnsOnADoubleClick) {
+    auto* box = find<QScrollArea>("ListBoxMouseTest");
+    ASSERT_TRUE(waitUntil([&] {
+        box->viewport()->repaint();
+        return box->horizontalScrollBar()->value() > 0;
+    }));
+    EXPECT_EQ(box->horizontalScrollBar()->value(), box->horizontalScrollBar()->maximum() / 2);
+    EXPECT_EQ(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum() / 2);
+    EXPECT_EQ(state.MouseTestCentreCount, 0);
+    box->horizontalScrollBar()->setValue(0);
+    box->viewport()->repaint();
+    EXPECT_EQ(box->horizontalScrollBar()->value(), 0); // later paints do nothing
+
+    auto* picture = find<TurningPicture>("ImageTest");
+    QTest::mouseDClick(picture, Qt::LeftButton);
+    EXPECT_TRUE(pages.View().DoubleClickTestTurning);
+    ASSERT_TRUE(waitUntil([&] { return !pages.View().DoubleClickTestTurning; }));
+    EXPECT_EQ(picture->RotateAngle(), 0);
 }
 
 } // namespace
