@@ -41,8 +41,8 @@ protected:
     }
 
     QTemporaryDir runtime;
-    tzgm::testing::ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR",
-                                                             QFile::encodeName(runtime.path())};
+    tzgm::test::ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR",
+                                                          QFile::encodeName(runtime.path())};
 };
 
 TEST_F(NamedMutexTest, OneHolderAtATimeWithinAProcess) {
