@@ -3,6 +3,7 @@
 #include "platform/device_object.h"
 #include "platform/device_protocol.h"
 #include "platform/unix_socket.h"
+#include "platform/window_message_local.h"
 #include "platform/window_message_protocol.h"
 
 #include <atomic>
@@ -69,6 +70,14 @@ std::uint32_t WindowHandle::request(std::uint16_t kind, std::uint32_t msg, std::
                                     std::int64_t lParam, std::int64_t* result) {
     if (result) {
         *result = 0;
+    }
+    std::int64_t localResult = 0;
+    std::uint32_t localStatus = 0;
+    if (deliverToLocalWindow(windowClass_, kind, msg, wParam, lParam, &localResult, &localStatus)) {
+        if (result) {
+            *result = localResult;
+        }
+        return localStatus;
     }
     // A connection that failed before may have lost its place in the stream of replies; the
     // window itself may still be there, as a Windows handle stays valid while its window lives.

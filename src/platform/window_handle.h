@@ -5,8 +5,8 @@
 // cannot hang the caller. Results are Windows error codes: 0, 1460 (time-out), 1400 (the
 // window is gone), 31 (the peer broke the protocol).
 //
-// A window served on the calling thread cannot answer while that thread waits here: send to
-// a window of another thread or process.
+// A window this process serves on the calling thread is called directly (see
+// window_message_server.h).
 #include <QString>
 #include <chrono>
 #include <cstdint>

@@ -1,15 +1,19 @@
 #include "platform/window_message_server.h"
 
+#include "platform/device_object.h"
 #include "platform/device_protocol.h"
 #include "platform/unix_socket.h"
+#include "platform/window_message_local.h"
 #include "platform/window_message_protocol.h"
 
 #include <QFile>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,6 +28,13 @@ constexpr std::size_t kMaxConnections = 32;
 // Requests are read one at a time; a peer that streams faster than we answer is held back by
 // the socket's own buffer instead of our memory.
 constexpr qint64 kReadBufferSize = 64 * kWindowRequestSize;
+
+// The listening servers of this process, for senders on a server's own thread (below).
+std::mutex localMutex;
+std::map<QString, WindowMessageServer*>& localServers() {
+    static std::map<QString, WindowMessageServer*> servers;
+    return servers;
+}
 
 QString errnoText() {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -113,6 +124,10 @@ WindowMessageServer::ListenResult WindowMessageServer::listen(QString* error) {
     path_ = path;
     socketInode_ = st.st_ino;
     socketDevice_ = st.st_dev;
+    {
+        std::lock_guard lock(localMutex);
+        localServers()[windowClass_] = this;
+    }
     notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &WindowMessageServer::acceptConnections);
     return ListenResult::Listening;
@@ -125,6 +140,13 @@ void WindowMessageServer::close() {
         notifier_ = nullptr;
     }
     if (listenFd_ >= 0) {
+        {
+            std::lock_guard lock(localMutex);
+            const auto it = localServers().find(windowClass_);
+            if (it != localServers().end() && it->second == this) {
+                localServers().erase(it);
+            }
+        }
         const QByteArray native = QFile::encodeName(path_);
         struct stat st {};
         if (::lstat(native.constData(), &st) == 0 && st.st_ino == socketInode_ &&
@@ -270,6 +292,64 @@ void WindowMessageServer::scheduleDispatch() {
         Qt::QueuedConnection);
 }
 
+bool WindowMessageServer::deliverLocally(std::uint16_t kind, std::uint32_t msg, std::int64_t wParam,
+                                         std::int64_t lParam, std::int64_t* result,
+                                         std::uint32_t* status) {
+    *result = 0;
+    *status = kErrorSuccess;
+    if (kind == static_cast<std::uint16_t>(WindowRequestKind::Post) || dispatching_ || holds_ > 0 ||
+        !queue_.empty()) {
+        // Its turn comes after what waits already. A send cannot wait for it on this very
+        // thread: it fails as a send to a busy window of another thread does, and the
+        // message is still handled in its turn.
+        queue_.push_back({nullptr, kind, msg, wParam, lParam});
+        scheduleDispatch();
+        if (kind != static_cast<std::uint16_t>(WindowRequestKind::Post)) {
+            *status = kErrorTimeout;
+        }
+        return true;
+    }
+    // Idle: the handler runs at once, as a window procedure does for a send from its own
+    // thread.
+    dispatching_ = true;
+    const std::shared_ptr<bool> alive = alive_;
+    try {
+        if (kind == static_cast<std::uint16_t>(WindowRequestKind::BringToFront)) {
+            if (frontHandler_) {
+                frontHandler_();
+            }
+        } else if (messageHandler_) {
+            *result = messageHandler_(msg, wParam, lParam);
+        }
+    } catch (...) {
+        *result = 0;
+        *status = kErrorGenFailure;
+    }
+    if (*alive) {
+        dispatching_ = false;
+        if (!queue_.empty()) {
+            scheduleDispatch();
+        }
+    }
+    return true;
+}
+
+bool deliverToLocalWindow(const QString& windowClass, std::uint16_t kind, std::uint32_t msg,
+                          std::int64_t wParam, std::int64_t lParam, std::int64_t* result,
+                          std::uint32_t* status) {
+    WindowMessageServer* server = nullptr;
+    {
+        std::lock_guard lock(localMutex);
+        const auto it = localServers().find(windowClass);
+        if (it == localServers().end() || it->second->thread() != QThread::currentThread()) {
+            return false;
+        }
+        server = it->second;
+    }
+    // Only this thread closes or destroys that server, so it stays valid from here on.
+    return server->deliverLocally(kind, msg, wParam, lParam, result, status);
+}
+
 void WindowMessageServer::dispatchQueued() {
     if (dispatching_ || holds_ > 0) {
         return; // the running loop below, or releaseMessages, takes them in turn
@@ -304,8 +384,9 @@ void WindowMessageServer::dispatchQueued() {
         if (it == connections_.end()) {
             continue;
         }
-        reply(connection.data(), status, result);
         it->second = false;
+        // Writing may find the peer gone and drop the connection; readRequests looks again.
+        reply(connection.data(), status, result);
         readRequests(connection.data());
     }
     dispatching_ = false;

@@ -8,6 +8,11 @@
 // holdMessages) waits its turn in the queue; the handler is never entered twice. A sent
 // message is answered with the handler's result once the handler has returned; a posted one
 // is answered as soon as it is queued and handled later.
+//
+// A sender on the server's own thread cannot wait for the socket to be served: its requests
+// go to the server directly. A send then runs the handler at once when the window is idle;
+// when the window is busy (a handler runs, messages are held or wait), the message is queued
+// and the send fails at once with 1460, as it would after waiting for a busy window.
 #include <QObject>
 #include <QString>
 
@@ -57,6 +62,11 @@ public:
     void releaseMessages();
 
 private:
+    friend bool deliverToLocalWindow(const QString&, std::uint16_t, std::uint32_t, std::int64_t,
+                                     std::int64_t, std::int64_t*, std::uint32_t*);
+    bool deliverLocally(std::uint16_t kind, std::uint32_t msg, std::int64_t wParam,
+                        std::int64_t lParam, std::int64_t* result, std::uint32_t* status);
+
     struct Pending {
         QLocalSocket* connection = nullptr; // null once the sender has gone
         std::uint16_t kind = 0;
