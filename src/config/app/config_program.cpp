@@ -4,6 +4,7 @@
 #include "core/store/dm.h"
 #include "platform/named_mutex.h"
 #include "platform/window_message_server.h"
+#include "uikit/theme/theme.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -28,6 +29,7 @@ int RunConfigProgram(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    uikit::theme::ApplyTo(app);
     auto dm = std::make_unique<TDM>();
 
     // Exact and case-sensitive, as the start entry writes it.

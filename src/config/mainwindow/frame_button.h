@@ -1,6 +1,6 @@
 #pragma once
-// The buttons of the main window's frame: a bitmap state button of the dark look, drawn for
-// its size (normal, hot, pressed, checked, disabled), or a glyph (minimise, close).
+// The glyph buttons of a borderless window's top band: minimise and close, drawn for their
+// size in the suite's colours (hot, pressed, disabled).
 #include <QAbstractButton>
 
 namespace tzgm::config {
@@ -8,12 +8,7 @@ namespace tzgm::config {
 class FrameButton : public QAbstractButton {
     Q_OBJECT
 public:
-    enum class Kind {
-        Text,     // "OK", "APPLY", "CANCEL"
-        Tab,      // a page tab that stays pressed
-        Minimise, // glyph
-        Close,    // glyph
-    };
+    enum class Kind { Minimise, Close };
 
     FrameButton(Kind kind, const QString& objectName, QWidget* parent);
 

@@ -12,7 +12,12 @@
 #include "platform/program_launcher.h"
 #include "platform/window_handle.h"
 #include "platform/window_message_server.h"
+#include "uikit/controls/state_button.h"
+#include "uikit/controls/text_label.h"
+#include "uikit/language/nx_language.h"
 #include "uikit/language/translate.h"
+#include "uikit/skin/cursor_files.h"
+#include "uikit/theme/theme.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,33 +68,6 @@ QString programFile(ProgramIdentity which) {
     return name;
 }
 
-// A Windows cursor file: the picture through Qt's icon reader, the hot spot from the first
-// directory entry (where an icon keeps its planes and bit count).
-std::optional<QCursor> loadCursorFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024) {
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    QImage image;
-    if (bytes.size() < 22 || !image.loadFromData(bytes, "cur") || image.isNull()) {
-        if (!image.loadFromData(bytes, "ico") || image.isNull()) {
-            return std::nullopt;
-        }
-    }
-    const auto u16 = [&](int at) {
-        return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
-                                (static_cast<unsigned char>(bytes[at + 1]) << 8));
-    };
-    int hotX = 0;
-    int hotY = 0;
-    if (bytes.size() >= 22 && u16(2) == 2) {
-        hotX = std::min(u16(10), image.width() - 1);
-        hotY = std::min(u16(12), image.height() - 1);
-    }
-    return QCursor(QPixmap::fromImage(image), hotX, hotY);
-}
-
 // The Apply progress bar: a thin accent line across the top edge.
 class TimeBar : public QProgressBar {
 public:
@@ -98,10 +76,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0x1C, 0x1F, 0x26));
+        p.fillRect(rect(), uikit::theme::Panel());
         const int span = maximum() - minimum();
         const int done = span > 0 ? width() * (value() - minimum()) / span : 0;
-        p.fillRect(QRect(0, 0, done, height()), QColor(0x00, 0xC2, 0xFF));
+        p.fillRect(QRect(0, 0, done, height()), uikit::theme::Accent());
     }
 };
 
@@ -111,15 +89,20 @@ TqdGMConfigMain::TqdGMConfigMain(TDM& dm, QWidget* parent)
     : TqdGMConfigMain(dm, Components{}, parent) {}
 
 TqdGMConfigMain::TqdGMConfigMain(TDM& dm, Components components, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), FDM(dm),
-      FCommand(std::move(components.command)), FPointer(std::move(components.pointer)),
-      FProgramFolder(std::move(components.programFolder)), FStartMonitor(components.startMonitor) {
+    : uikit::TnxBorderlessWindow(parent), FDM(dm), FCommand(std::move(components.command)),
+      FPointer(std::move(components.pointer)), FProgramFolder(std::move(components.programFolder)),
+      FStartMonitor(components.startMonitor) {
     if (!FCommand) {
         FCommand = std::make_unique<TnxSTDCommand>();
     }
     FApply = std::make_unique<TApplySequence>(FDM, *FCommand, FState, *this);
     connect(FCommand.get(), &TnxSTDCommand::OnDeviceArrialEvent, this,
             [this](QObject*) { nxSTDCommand1DeviceArrialEvent(); });
+    const QString languageFile = components.languageFile.isEmpty()
+                                     ? QDir(ProgramFolder()).filePath(QStringLiteral("nx.local"))
+                                     : components.languageFile;
+    nxLanguage1 = new uikit::TnxLanguage(this, languageFile);
+    nxLanguage1->setObjectName(QStringLiteral("nxLanguage1"));
     BuildFrame();
     InitializeMainWindow();
 }
@@ -138,9 +121,7 @@ void TqdGMConfigMain::BuildFrame() {
     setObjectName(identity(PI_CONFIG_WINDOW_CLASS));
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xE6, 0xE8, 0xEC));
-    setPalette(palette);
+    Drag().SetTitleArea(QRect(0, 0, kWidth, kTopBandHeight));
 
     ProgressBarTime = new TimeBar(this);
     ProgressBarTime->setObjectName(QStringLiteral("ProgressBarTime"));
@@ -150,15 +131,15 @@ void TqdGMConfigMain::BuildFrame() {
     ProgressBarTime->setGeometry(0, 0, kWidth, 4);
     ProgressBarTime->hide();
 
-    LabelVersion = new QLabel(this);
-    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
-    LabelVersion->setGeometry(24, 18, 400, 22);
-    QPalette secondary = LabelVersion->palette();
-    secondary.setColor(QPalette::WindowText, QColor(0x9A, 0xA1, 0xAD));
-    LabelVersion->setPalette(secondary);
+    LabelVersion = new uikit::TvgLabel(QStringLiteral("LabelVersion"), QString(), this);
+    LabelVersion->setGeometry(24, 16, 420, 24);
+    LabelVersion->setFont(uikit::theme::UiFont(13));
+    LabelVersion->SetTextColor(uikit::theme::TextSecondary());
+    LabelVersion->SetMinimumPixelSize(10);
+    // Mouse events of the labels in the top band reach the window, which moves it.
+    LabelVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    LabelProductName = new QLabel(this);
-    LabelProductName->setObjectName(QStringLiteral("LabelProductName"));
+    LabelProductName = new uikit::TvgLabel(QStringLiteral("LabelProductName"), QString(), this);
     LabelProductName->hide();
 
     BSBTNMIN = new FrameButton(FrameButton::Kind::Minimise, QStringLiteral("BSBTNMIN"), this);
@@ -176,7 +157,11 @@ void TqdGMConfigMain::BuildFrame() {
     TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
     TabControlMain->setGeometry(16, kPageTop, kWidth - 32, kPageHeight);
     for (int k = 0; k < kPageCount; ++k) {
-        auto* tab = new FrameButton(FrameButton::Kind::Tab, QString::fromLatin1(tabNames[k]), this);
+        auto* tab =
+            new uikit::TvgBitmapStateButton(QString::fromLatin1(tabNames[k]), QString(), this);
+        tab->SetStyleLookup(QStringLiteral("MyMainBtn"));
+        tab->SetStaysPressed(true);
+        tab->setFont(uikit::theme::UiFont(13, true));
         tab->setGeometry(16 + k * 158, kTabRowTop, 150, kTabHeight);
         tab->setProperty("Tag", k);
         connect(tab, &QAbstractButton::clicked, this, [this, k] { SelectMainTab(k); });
@@ -193,13 +178,18 @@ void TqdGMConfigMain::BuildFrame() {
     FBottomBar->setGeometry(16, kHeight - kBottomBandHeight + 8, kWidth - 32 - 3 * 92,
                             kBottomBandHeight - 16);
     const int buttonTop = kHeight - kBottomBandHeight + (kBottomBandHeight - 32) / 2;
-    BSBTNOK = new FrameButton(FrameButton::Kind::Text, QStringLiteral("BSBTNOK"), this);
+    const auto textButton = [this](const char* name) {
+        auto* b = new uikit::TvgBitmapStateButton(QString::fromLatin1(name), QString(), this);
+        b->setFont(uikit::theme::UiFont(12, true));
+        return b;
+    };
+    BSBTNOK = textButton("BSBTNOK");
     BSBTNOK->setGeometry(kWidth - 16 - 3 * 92 + 8, buttonTop, 84, 32);
     connect(BSBTNOK, &QAbstractButton::clicked, this, [this] { DoOK(); });
-    BSBTNAPPLY = new FrameButton(FrameButton::Kind::Text, QStringLiteral("BSBTNAPPLY"), this);
+    BSBTNAPPLY = textButton("BSBTNAPPLY");
     BSBTNAPPLY->setGeometry(kWidth - 16 - 2 * 92 + 8, buttonTop, 84, 32);
     connect(BSBTNAPPLY, &QAbstractButton::clicked, this, [this] { DoApply(); });
-    BSBTNCANCEL = new FrameButton(FrameButton::Kind::Text, QStringLiteral("BSBTNCANCEL"), this);
+    BSBTNCANCEL = textButton("BSBTNCANCEL");
     BSBTNCANCEL->setGeometry(kWidth - 16 - 92 + 8, buttonTop, 84, 32);
     connect(BSBTNCANCEL, &QAbstractButton::clicked, this, [this] { CloseMainWindow(); });
 
@@ -268,10 +258,16 @@ void TqdGMConfigMain::RefreshTitle() {
 }
 
 void TqdGMConfigMain::ApplyLanguage() {
+    // The stored language is a position in the language file's list.
+    const int wanted = FDM.FAllProfileSettingInfo.CurrentLanguage;
+    const QString name = nxLanguage1->GetLanguageShortIDByIndex(wanted);
+    if (!name.isEmpty() && nxLanguage1->GetLanguageIndexByShortID(nxLanguage1->Lang()) != wanted) {
+        nxLanguage1->SetLang(name);
+    }
     RefreshTitle();
-    LabelVersion->setText(
+    LabelVersion->SetText(
         uikit::Translate(QStringLiteral("Driver Version: 1.1 Firmware Version:3.2")));
-    LabelProductName->setText(uikit::Translate(QStringLiteral("Q5 Gaming Mouse")));
+    LabelProductName->SetText(uikit::Translate(QStringLiteral("Q5 Gaming Mouse")));
     static const char* const tabCaptions[kPageCount] = {"MAIN SETTING", "SENSITIVITY",
                                                         "COLOR CONTROL", "HELP/SUPPORT"};
     for (int k = 0; k < kPageCount; ++k) {
@@ -285,15 +281,12 @@ void TqdGMConfigMain::ApplyLanguage() {
 }
 
 void TqdGMConfigMain::LoadCursors() {
-    const QDir folder(ProgramFolder());
-    if (auto hand = loadCursorFile(folder.filePath(QStringLiteral("image/hand.cur")))) {
-        FHandCursor = *hand;
-    }
-    if (auto arrow = loadCursorFile(folder.filePath(QStringLiteral("image/attack.cur")))) {
-        FArrowCursor = *arrow;
-    }
+    FHandCursor = uikit::ProgramCursor(ProgramFolder(), QStringLiteral("image/hand.cur"),
+                                       Qt::PointingHandCursor);
+    FArrowCursor =
+        uikit::ProgramCursor(ProgramFolder(), QStringLiteral("image/attack.cur"), Qt::ArrowCursor);
     setCursor(FArrowCursor);
-    for (FrameButton* b : FTabButtons) {
+    for (uikit::TvgBitmapStateButton* b : FTabButtons) {
         b->setCursor(FHandCursor);
     }
 }
@@ -399,28 +392,14 @@ void TqdGMConfigMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TqdGMConfigMain::paintEvent(QPaintEvent*) {
+void TqdGMConfigMain::paintEvent(QPaintEvent* event) {
+    uikit::TnxBorderlessWindow::paintEvent(event);
     QPainter p(this);
-    QLinearGradient background(0, 0, 0, height());
-    background.setColorAt(0, QColor(0x12, 0x14, 0x18));
-    background.setColorAt(1, QColor(0x18, 0x1B, 0x21));
-    p.fillRect(rect(), background);
-    p.setPen(QColor(0x2A, 0x2E, 0x37));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(uikit::theme::Border());
     p.drawLine(16, kTopBandHeight, kWidth - 16, kTopBandHeight);
     p.fillRect(QRect(1, kHeight - kBottomBandHeight, kWidth - 2, kBottomBandHeight - 1),
-               QColor(0x1C, 0x1F, 0x26));
+               uikit::theme::Panel());
     p.drawLine(1, kHeight - kBottomBandHeight, kWidth - 2, kHeight - kBottomBandHeight);
-}
-
-void TqdGMConfigMain::mousePressEvent(QMouseEvent* event) {
-    // The window has no frame: its top band moves it.
-    if (event->button() == Qt::LeftButton && event->position().y() < kTopBandHeight &&
-        windowHandle()) {
-        windowHandle()->startSystemMove();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 void TqdGMConfigMain::CloseMainWindow() {

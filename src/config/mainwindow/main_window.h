@@ -15,8 +15,9 @@
 #include "config/apply/apply_sequence.h"
 #include "config/mainwindow/config_state.h"
 
+#include "uikit/controls/borderless_window.h"
+
 #include <QCursor>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -24,7 +25,6 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 class QProgressBar;
 class QStackedWidget;
 class QTimer;
@@ -38,11 +38,17 @@ class WindowMessageServer;
 } // namespace platform
 } // namespace tzgm
 
+namespace tzgm::uikit {
+class TnxLanguage;
+class TvgBitmapStateButton;
+class TvgLabel;
+} // namespace tzgm::uikit
+
 namespace tzgm::config {
 
 class FrameButton;
 
-class TqdGMConfigMain : public QWidget, public ApplyHost {
+class TqdGMConfigMain : public uikit::TnxBorderlessWindow, public ApplyHost {
     Q_OBJECT
 public:
     static constexpr int kWidth = 819;
@@ -59,6 +65,8 @@ public:
         QString programFolder;
         // Whether showing the window raises or starts the monitor.
         bool startMonitor = true;
+        // The language file; empty: nx.local in the program folder.
+        QString languageFile;
     };
 
     explicit TqdGMConfigMain(TDM& dm, QWidget* parent = nullptr);
@@ -90,6 +98,7 @@ public:
     QWidget* BottomBar() const { return FBottomBar; }
     bool Applying() const { return FApplying; }
     ApplyResult LastApplyResult() const { return FLastApplyResult; }
+    uikit::TnxLanguage& Language() { return *nxLanguage1; }
     // The program folder's cursors, once loaded: for the pages' clickable controls and tracks.
     const QCursor& HandCursor() const { return FHandCursor; }
     const QCursor& ArrowCursor() const { return FArrowCursor; }
@@ -105,7 +114,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // ApplyHost.
@@ -143,14 +151,15 @@ private:
     QTimer* TimerProcess = nullptr;
     QTimer* Timer2 = nullptr;
     QProgressBar* ProgressBarTime = nullptr;
-    QLabel* LabelVersion = nullptr;
-    QLabel* LabelProductName = nullptr;
+    uikit::TnxLanguage* nxLanguage1 = nullptr;
+    uikit::TvgLabel* LabelVersion = nullptr;
+    uikit::TvgLabel* LabelProductName = nullptr;
     FrameButton* BSBTNMIN = nullptr;
     FrameButton* BSBTNCLOSE = nullptr;
-    FrameButton* BSBTNOK = nullptr;
-    FrameButton* BSBTNAPPLY = nullptr;
-    FrameButton* BSBTNCANCEL = nullptr;
-    std::array<FrameButton*, kPageCount> FTabButtons{};
+    uikit::TvgBitmapStateButton* BSBTNOK = nullptr;
+    uikit::TvgBitmapStateButton* BSBTNAPPLY = nullptr;
+    uikit::TvgBitmapStateButton* BSBTNCANCEL = nullptr;
+    std::array<uikit::TvgBitmapStateButton*, kPageCount> FTabButtons{};
     QStackedWidget* TabControlMain = nullptr;
     QWidget* FBottomBar = nullptr;
 
