@@ -1,5 +1,6 @@
 #include "config/mainwindow/main_window.h"
 
+#include "config/app/startup_log.h"
 #include "config/app/window_message_numbers.h"
 #include "config/apply/system_mouse_settings.h"
 #include "config/mainwindow/frame_button.h"
@@ -400,6 +401,7 @@ void TqdGMConfigMain::paintEvent(QPaintEvent* event) {
     p.fillRect(QRect(1, kHeight - kBottomBandHeight, kWidth - 2, kBottomBandHeight - 1),
                uikit::theme::Panel());
     p.drawLine(1, kHeight - kBottomBandHeight, kWidth - 2, kHeight - kBottomBandHeight);
+    LogFirstPaint();
 }
 
 void TqdGMConfigMain::CloseMainWindow() {
