@@ -2,8 +2,9 @@
 # bench/startup.sh [RUNS]: cold start of tzGMConfig to its first painted window, against a bare
 # Qt window of the same size, and tzGMConfig's resident memory once it is up; under Xvfb.
 # Goals: first window within 1.5 times the bare window (about 0.15 s on our machines), resident
-# memory below 45 MB. Each run gets a fresh registry and runtime folder, and the program runs
-# from a folder of its own, so no monitor is started beside it.
+# memory below 45 MB. The registry is made by a first start that is not counted (it writes the
+# default settings block), as every later start of a user finds it; each run gets a fresh
+# runtime folder, and the program runs from a folder of its own, so no monitor is started.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-15}
@@ -26,11 +27,13 @@ import os, re, statistics, subprocess, sys, tempfile, time
 runs = int(sys.argv[1])
 programs = [("bare Qt window", sys.argv[2]), ("tzGMConfig", sys.argv[3])]
 
+config_home = tempfile.mkdtemp()
+
 def one(path):
     with tempfile.TemporaryDirectory() as home:
         runtime = os.path.join(home, "runtime")
         os.mkdir(runtime, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, "cfg"),
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config_home,
                    QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="tzgm.startup.info=true")
         start = time.monotonic_ns()
         p = subprocess.Popen([path], env=env, stderr=subprocess.PIPE, text=True)
@@ -64,7 +67,9 @@ def one(path):
 
 results = {}
 for name, path in programs:
-    one(path)  # warm the file cache: "cold" is a cold process, not a cold disk
+    first = one(path)  # also warms the file cache: "cold" is a cold process, not a cold disk
+    if name == "tzGMConfig":
+        print(f"{name:15s} first start ever (registry created) {first[0]:7.1f} ms")
     samples = [one(path) for _ in range(runs)]
     ms = statistics.median(s[0] for s in samples)
     rss = statistics.median(s[1] for s in samples if s[1] is not None)

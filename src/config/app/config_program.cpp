@@ -1,5 +1,6 @@
 #include "config/app/config_program.h"
 
+#include "config/app/startup_log.h"
 #include "config/mainwindow/main_window.h"
 #include "core/store/dm.h"
 #include "platform/named_mutex.h"
@@ -29,8 +30,11 @@ int RunConfigProgram(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    LogStartupStage("application");
     uikit::theme::ApplyTo(app);
+    LogStartupStage("theme");
     auto dm = std::make_unique<TDM>();
+    LogStartupStage("data module");
 
     // Exact and case-sensitive, as the start entry writes it.
     const bool runAuto = argc > 1 && std::strcmp(argv[1], "-runauto") == 0;
@@ -39,6 +43,7 @@ int RunConfigProgram(int argc, char** argv) {
     }
 
     TqdGMConfigMain window(*dm);
+    LogStartupStage("window");
     const int served = window.StartServing(&error);
     if (served == static_cast<int>(platform::WindowMessageServer::ListenResult::AnotherInstance)) {
         // Another instance that the mutex did not see (another runtime folder is impossible;
@@ -54,6 +59,7 @@ int RunConfigProgram(int argc, char** argv) {
         window.move(frame.topLeft());
     }
     window.show();
+    LogStartupStage("shown");
     const int code = app.exec();
     mutex.release();
     return code == 0 ? 0 : code;

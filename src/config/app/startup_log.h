@@ -10,5 +10,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 // Logs "first paint <CLOCK_MONOTONIC ns>" once per process.
 void LogFirstPaint();
+// Logs "<stage> <CLOCK_MONOTONIC ns>": where the start-up spends its time.
+void LogStartupStage(const char* stage);
 
 } // namespace tzgm::config
