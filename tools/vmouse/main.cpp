@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,13 +44,13 @@ QString defaultStateFolder(const QString& name) {
 // Sends one control line to the running virtual mouse and prints what went wrong, if anything.
 int sendControl(const QString& name, const QStringList& words) {
     QString error;
-    const QString folder = tzgm::platform::runtimeSubdir(QStringLiteral("vmouse"), &error);
-    if (folder.isEmpty()) {
+    const QString path = tzgm::platform::runtimeSocketPath(QStringLiteral("vmouse"), name, &error);
+    if (path.isEmpty()) {
         err() << "tzgm-vmouse: " << error << Qt::endl;
         return 1;
     }
     QLocalSocket socket;
-    socket.connectToServer(folder + QLatin1Char('/') + name);
+    socket.connectToServer(path);
     if (!socket.waitForConnected(kControlTimeoutMs)) {
         err() << "tzgm-vmouse: no virtual mouse named \"" << name << "\" is running" << Qt::endl;
         return 1;
@@ -70,6 +71,9 @@ int sendControl(const QString& name, const QStringList& words) {
 }
 
 int serve(const QString& name, const QString& stateFolder) {
+    // Sockets and state files are the user's alone, whatever umask the program was started
+    // with; the runtime folders are kept 0700 as well.
+    ::umask(077);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         err() << "tzgm-vmouse: cannot set up signal handling" << Qt::endl;
         return 1;

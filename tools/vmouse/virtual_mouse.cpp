@@ -107,11 +107,10 @@ bool VirtualMouse::start(QString* error) {
     if (devicePath_.isEmpty()) {
         return false;
     }
-    const QString controlFolder = runtimeSubdir(QStringLiteral("vmouse"), error);
-    if (controlFolder.isEmpty()) {
+    controlPath_ = runtimeSocketPath(QStringLiteral("vmouse"), name_, error);
+    if (controlPath_.isEmpty()) {
         return false;
     }
-    controlPath_ = controlFolder + QLatin1Char('/') + name_;
     if (!state_.open(stateFolder_, error)) {
         return false;
     }

@@ -602,7 +602,18 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
     const QRectF text(bounds.left() + kCheckColumn + kTextPadding, bounds.top() + 1,
                       right - bounds.left() - kCheckColumn - 2 * kTextPadding, bounds.height() - 2);
     Painter.setFont(Row.Font);
-    Painter.setPen(Row.FontFill.isValid() ? Row.FontFill : theme::Text());
+    QColor ink = Row.FontFill.isValid() ? Row.FontFill : theme::Text();
+    if (look && highlight != Highlight::None) {
+        // A light highlight under light text would hide the caption: the text turns dark there.
+        const QColor fill = highlight == Highlight::Hover     ? look->ItemOverFill
+                            : highlight == Highlight::Pressed ? look->ItemDownFill
+                                                              : look->ItemNormalFill;
+        const auto lightness = [](const QColor& c) { return c.lightnessF(); };
+        if (fill.alphaF() > 0.5f && lightness(fill) > 0.6 && lightness(ink) > 0.6) {
+            ink = theme::PressedSurface();
+        }
+    }
+    Painter.setPen(ink);
     const QString shown =
         QFontMetricsF(Row.Font).elidedText(Row.Text, Qt::ElideRight, std::max(0.0, text.width()));
     Painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

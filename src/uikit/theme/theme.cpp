@@ -9,6 +9,12 @@
 #include <QPalette>
 #include <QSvgRenderer>
 
+// The skin is compiled into a static library, whose resource registration the linker would
+// drop; registering it on first use keeps it.
+static void InitSkinResources() {
+    Q_INIT_RESOURCE(skin);
+}
+
 namespace tzgm::uikit::theme {
 
 QColor WindowTop() {
@@ -87,6 +93,25 @@ QFont NumberFont(int pixelSize, bool bold) {
     return UiFont(pixelSize, bold);
 }
 
+namespace {
+
+QSvgRenderer& Renderer(const QString& resource) {
+    static const bool registered = (InitSkinResources(), true);
+    Q_UNUSED(registered);
+    static QHash<QString, QSharedPointer<QSvgRenderer>> renderers;
+    auto& renderer = renderers[resource];
+    if (!renderer) {
+        renderer = QSharedPointer<QSvgRenderer>::create(resource);
+    }
+    return *renderer;
+}
+
+} // namespace
+
+QSize SvgNaturalSize(const QString& resource) {
+    return Renderer(resource).defaultSize();
+}
+
 QImage SvgImage(const QString& resource, QSize logicalSize, qreal devicePixelRatio) {
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const QSize pixels(qMax(0, qRound(logicalSize.width() * dpr)),
@@ -94,12 +119,8 @@ QImage SvgImage(const QString& resource, QSize logicalSize, qreal devicePixelRat
     if (pixels.isEmpty()) {
         return {};
     }
-    static QHash<QString, QSharedPointer<QSvgRenderer>> renderers;
-    auto& renderer = renderers[resource];
-    if (!renderer) {
-        renderer = QSharedPointer<QSvgRenderer>::create(resource);
-    }
-    if (!renderer->isValid()) {
+    QSvgRenderer& renderer = Renderer(resource);
+    if (!renderer.isValid()) {
         return {};
     }
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -107,7 +128,7 @@ QImage SvgImage(const QString& resource, QSize logicalSize, qreal devicePixelRat
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     image.setDevicePixelRatio(dpr);
     return image;

@@ -41,6 +41,8 @@ QFont NumberFont(int pixelSize, bool bold = false);
 
 // An SVG of the skin rendered at a logical size for a device-pixel ratio; cached.
 QPixmap SvgPixmap(const QString& resource, QSize logicalSize, qreal devicePixelRatio);
+// The size an SVG of the skin is drawn for (its view box).
+QSize SvgNaturalSize(const QString& resource);
 // The same as an image (for the button skinning, which cuts pictures).
 QImage SvgImage(const QString& resource, QSize logicalSize, qreal devicePixelRatio);
 

@@ -11,6 +11,7 @@
 #include "core/records/device_memory_map.h"
 #include "core/store/dm.h"
 #include "platform/device_protocol.h"
+#include "platform/pointer_settings.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>
@@ -380,32 +381,30 @@ TEST_F(ApplySequenceTest, AMonitorThatDoesNotAnswerDoesNotStopApply) {
     EXPECT_EQ(condensed().last(), QStringLiteral("P50 x5"));
 }
 
-class RecordingPointer : public PointerSettingsTarget {
+class RecordingPointer : public platform::PointerSettings {
 public:
-    void SetMouseAcceleration(const std::array<int, 3>& row) override {
-        calls << QStringLiteral("accel %1 %2 %3").arg(row[0]).arg(row[1]).arg(row[2]);
+    QString backendName() const override { return QStringLiteral("test"); }
+    platform::PointerResult read(platform::PointerSetting) override { return {}; }
+    platform::PointerResult write(platform::PointerSetting setting, int value) override {
+        static const char* const names[] = {"speed", "accel", "wheel", "double-click"};
+        calls << QStringLiteral("%1 %2")
+                     .arg(QLatin1String(names[static_cast<int>(setting)]))
+                     .arg(value);
+        return {platform::PointerStatus::Applied, value, {}};
     }
-    void SetMouseSpeed(int speed) override { calls << QStringLiteral("speed %1").arg(speed); }
-    void SetWheelScrollLines(int lines) override { calls << QStringLiteral("wheel %1").arg(lines); }
     QStringList calls;
 };
 
-TEST(ApplySystemMouseSettings, EachLevelHasItsRowAndOthersLeaveTheAccelerationAlone) {
-    const struct {
-        int level;
-        const char* acceleration; // "" when the acceleration must be left alone
-    } cases[] = {
-        {0, "accel 0 0 0"}, {1, "accel 7 0 1"}, {2, "accel 4 6 2"}, {3, "accel 4 0 1"}, {4, ""},
-        {-1, ""},           {65535, ""}};
-    for (const auto& c : cases) {
+TEST(ApplySystemMouseSettings, ALevelOutsideTheTableLeavesTheAccelerationAlone) {
+    for (int level : {-1, 0, 1, 2, 3, 4, 65535}) {
         RecordingPointer pointer;
-        ApplySystemMouseSettings({10, 3, c.level}, pointer);
+        ApplySystemMouseSettings({10, 3, level}, pointer);
         QStringList expected;
-        if (*c.acceleration) {
-            expected << QString::fromLatin1(c.acceleration);
+        if (level >= 0 && level <= 3) {
+            expected << QStringLiteral("accel %1").arg(level);
         }
         expected << QStringLiteral("speed 10") << QStringLiteral("wheel 3");
-        EXPECT_EQ(pointer.calls, expected) << "level " << c.level;
+        EXPECT_EQ(pointer.calls, expected) << "level " << level;
     }
 }
 
