@@ -42,8 +42,7 @@ void ConfigPages::MenuItemClicked(qint64 ID) {
 }
 
 void ConfigPages::SetButtonFunction(int ID) {
-    const TBUTTONFUNCINFO entry =
-        FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[FPlaceButtonTag];
+    const TBUTTONFUNCINFO entry = FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[FPlaceButtonTag];
     AssignButtonFunction(ID, entry);
     FState.SettingsModified = true;
 }

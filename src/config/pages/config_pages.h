@@ -8,9 +8,9 @@
 // The data module is edited through its working copies as the window does: every edit reaches
 // the current profile at once (TDM::SaveBackToCurrentProfileInfo); the registry and the mouse
 // only through Apply, which belongs to the window frame.
+#include "config/mainwindow/config_state.h"
 #include "config/pages/page_menus.h"
 #include "config/pages/page_services.h"
-#include "config/mainwindow/config_state.h"
 #include "core/keys/nx_command_setting.h"
 #include "core/records/profile_records.h"
 
@@ -108,6 +108,8 @@ public:
 
     // ---- Profiles, memory slots, files ----
     void ShowProfile(int AProfileIndex);
+    // A profile the window switched to by itself: the pages and copies follow it.
+    void ProfileShownElsewhere();
     void ShowButtonConfigSet(int AButtonConfigIndex);
     void ShowModeProfiles(int Slot1Profile, int Slot2Profile, bool Store);
     void RefreshPages(); // the seven commands of nxCommandSetting1

@@ -158,10 +158,42 @@ ConfigPagesView::ConfigPagesView(ConfigPages& Pages, QWidget* Window, const Help
     FTopArea->setParent(Window);
     BuildTabControl();
     FTabControl->setParent(Window);
-    BuildBottomArea();
-    FBottomArea->setParent(Window);
+    FBottomArea = new QWidget(Window);
+    FBottomArea->setObjectName(QStringLiteral("LayoutBottom"));
+    FBottomArea->setGeometry(16, 595 - kBottomAreaHeight - 8, kBottomAreaWidth, kBottomAreaHeight);
+    BuildBottomControls(FBottomArea);
     BuildMenus();
     ConnectPages();
+}
+
+ConfigPagesView::ConfigPagesView(ConfigPages& Pages, const PageContainers& Containers,
+                                 QObject* Parent, const HelpPageSettings& Help)
+    : QObject(Parent), FPages(Pages), FHelp(Help) {
+    FTopArea = Containers.TopBar;
+    BuildHiddenTopControls(FTopArea);
+    Fill(Containers.Pages[0], BuildMainSettingPage());
+    Fill(Containers.Pages[1], BuildSensitivityPage());
+    Fill(Containers.Pages[2], BuildColourPage());
+    Fill(Containers.Pages[3], BuildHelpPage());
+    FTabControl = Containers.Pages[0]->parentWidget();
+    FBottomArea = Containers.BottomBar;
+    const QRect place = FBottomArea->geometry();
+    if (place.height() < kBottomAreaHeight) {
+        // The controls need their rows; the page area above has room to spare at its foot.
+        FBottomArea->setGeometry(place.x(), place.bottom() + 1 - kBottomAreaHeight,
+                                 std::max(place.width(), kBottomAreaWidth), kBottomAreaHeight);
+        FBottomArea->raise();
+    }
+    BuildBottomControls(FBottomArea);
+    BuildMenus();
+    ConnectPages();
+}
+
+void ConfigPagesView::Fill(QWidget* Container, QWidget* Page) {
+    Page->setParent(Container);
+    Page->setGeometry(Container->rect());
+    Page->setMinimumSize(Container->size());
+    Page->show();
 }
 
 ConfigPagesView::~ConfigPagesView() = default;
@@ -173,18 +205,22 @@ void ConfigPagesView::BuildTopArea() {
     label(FTopArea, QStringLiteral("LabelProductName"), QStringLiteral("Q5 Gaming Mouse"),
           {20, 6, 260, 24}, 18, true)
         ->hide();
-    label(FTopArea, QStringLiteral("LabelMouseConfigurations"),
-          QStringLiteral("Mouse Configurations"), {20, 30, 260, 20})
-        ->hide();
     FLabelVersion =
         label(FTopArea, QStringLiteral("LabelVersion"),
               QStringLiteral("Driver Version: 1.1 Firmware Version:3.2"), {20, 22, 300, 20}, 12);
     FLabelVersion->setStyleSheet(QStringLiteral("color: %1").arg(theme::TextSecondary().name()));
-    FLanguageBox = new QComboBox(FTopArea);
+    BuildHiddenTopControls(FTopArea);
+}
+
+void ConfigPagesView::BuildHiddenTopControls(QWidget* Top) {
+    label(Top, QStringLiteral("LabelMouseConfigurations"), QStringLiteral("Mouse Configurations"),
+          {20, 30, 260, 20})
+        ->hide();
+    FLanguageBox = new QComboBox(Top);
     FLanguageBox->setObjectName(QStringLiteral("PopupBoxLanguage"));
     FLanguageBox->setGeometry(360, 18, 140, 26);
     FLanguageBox->hide();
-    auto* options = button(FTopArea, QStringLiteral("BSBTNOPTIONS"), QStringLiteral("Options"),
+    auto* options = button(Top, QStringLiteral("BSBTNOPTIONS"), QStringLiteral("Options"),
                            {510, 18, 90, 26}, QStringLiteral("MyBtn"), false);
     options->hide();
     connect(options, &QAbstractButton::clicked, this, [this] { FPages.EditLayerkeyOptions(); });
@@ -481,33 +517,32 @@ QWidget* ConfigPagesView::BuildHelpPage() {
     return page;
 }
 
-void ConfigPagesView::BuildBottomArea() {
-    FBottomArea = new QWidget;
-    FBottomArea->setObjectName(QStringLiteral("LayoutBottom"));
-    FBottomArea->setGeometry(0, 464, 600, 131);
-    label(FBottomArea, QStringLiteral("LabelGameProfiles"), QStringLiteral("Game Profiles"),
-          {20, 4, 200, 20}, 12, true);
+void ConfigPagesView::BuildBottomControls(QWidget* Bottom) {
+    // Four rows in 511 x 104: the profiles under their label, the memory slots with the file
+    // buttons, the report rate.
+    label(Bottom, QStringLiteral("LabelGameProfiles"), QStringLiteral("Game Profiles"),
+          {0, 0, 200, 18}, 12, true);
     for (int n = 0; n < kProfileCount; ++n) {
-        PageButton* b = button(FBottomArea, QStringLiteral("BSBTNPROFILE%1").arg(n + 1),
-                               QStringLiteral("Profile #%1").arg(n + 1),
-                               {20 + n * 112, 26, 104, 30}, QStringLiteral("MyBtn"), true, n);
+        PageButton* b = button(Bottom, QStringLiteral("BSBTNPROFILE%1").arg(n + 1),
+                               QStringLiteral("Profile #%1").arg(n + 1), {n * 102, 20, 98, 28},
+                               QStringLiteral("MyBtn"), true, n);
         FProfileButtons[static_cast<std::size_t>(n)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, n] { FPages.ProfileButtonClicked(n); });
     }
     for (int slot = 0; slot < 2; ++slot) {
         const QString n = QString::number(slot + 1);
         PageButton* mode =
-            button(FBottomArea, QStringLiteral("BTNMODE") + n, QStringLiteral("Mode") + n,
-                   {20 + slot * 90, 64, 82, 28}, QStringLiteral("MODEBUTTON"), true, slot);
+            button(Bottom, QStringLiteral("BTNMODE") + n, QStringLiteral("Mode") + n,
+                   {slot * 74, 52, 70, 26}, QStringLiteral("MODEBUTTON"), true, slot);
         FModeButtons[static_cast<std::size_t>(slot)] = mode;
         connect(mode, &QAbstractButton::clicked, this,
                 [this, slot] { FPages.ModeButtonClicked(slot); });
         PageButton* hidden =
-            button(FBottomArea, QStringLiteral("BSBTNMODE") + n, QStringLiteral("Mode") + n,
-                   {20 + slot * 90, 64, 82, 28}, QStringLiteral("MyBtn"), false, slot);
+            button(Bottom, QStringLiteral("BSBTNMODE") + n, QStringLiteral("Mode") + n,
+                   {slot * 74, 52, 70, 26}, QStringLiteral("MyBtn"), false, slot);
         hidden->hide();
         QLabel* slotLabel = label(hidden, QStringLiteral("LabelMode%1Profile").arg(n),
-                                  QStringLiteral("Profile #") + n, {0, 14, 82, 14}, 10);
+                                  QStringLiteral("Profile #") + n, {0, 12, 70, 14}, 10);
         slotLabel->hide();
         FHiddenModeButtons[static_cast<std::size_t>(slot)] = hidden;
         FModeLabels[static_cast<std::size_t>(slot)] = slotLabel;
@@ -517,41 +552,41 @@ void ConfigPagesView::BuildBottomArea() {
             FMemoryMenu->ShowMainMenu(mark, hidden, uikit::TvgPlacement::Mouse);
         });
     }
-    auto* groups = new QWidget(FBottomArea);
+    auto* groups = new QWidget(Bottom);
     groups->setObjectName(QStringLiteral("LayoutLayout1Left"));
-    groups->setGeometry(200, 64, 360, 28);
+    groups->setGeometry(152, 52, 359, 26);
     groups->hide();
     const QStringList setNames{"BSBTNCONFIGNORMAL", "BSBTNCONFIGALTPLUS", "BSBTNCONFIGCTRLPLUS",
                                "BSBTNCONFIGSHIFTPLUS"};
     for (int s = 0; s < 4; ++s) {
         PageButton* b = button(groups, setNames[s], QStringLiteral("Group %1").arg(s + 1),
-                               {s * 90, 0, 84, 28}, QStringLiteral("MyBtn"), true, s);
+                               {s * 88, 0, 84, 26}, QStringLiteral("MyBtn"), true, s);
         FSetButtons[static_cast<std::size_t>(s)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, s] { FPages.ShowButtonConfigSet(s); });
     }
     PageButton* load =
-        button(FBottomArea, QStringLiteral("BSBTNLOADPROFILE"), QStringLiteral("Load Profile"),
-               {200, 64, 120, 28}, QStringLiteral("MyBtn"), false);
+        button(Bottom, QStringLiteral("BSBTNLOADPROFILE"), QStringLiteral("Load Profile"),
+               {152, 52, 106, 26}, QStringLiteral("MyBtn"), false);
     PageButton* save =
-        button(FBottomArea, QStringLiteral("BSBTNSAVEPROFILE"), QStringLiteral("Save Profile"),
-               {328, 64, 120, 28}, QStringLiteral("MyBtn"), false);
+        button(Bottom, QStringLiteral("BSBTNSAVEPROFILE"), QStringLiteral("Save Profile"),
+               {262, 52, 106, 26}, QStringLiteral("MyBtn"), false);
     PageButton* restore =
-        button(FBottomArea, QStringLiteral("BSBTNRESTORE"), QStringLiteral("Restore Defaults"),
-               {456, 64, 140, 28}, QStringLiteral("MyBtn"), false);
+        button(Bottom, QStringLiteral("BSBTNRESTORE"), QStringLiteral("Restore Defaults"),
+               {372, 52, 138, 26}, QStringLiteral("MyBtn"), false);
     connect(load, &QAbstractButton::clicked, this, [this] { FPages.LoadProfileFromFile(); });
     connect(save, &QAbstractButton::clicked, this, [this] { FPages.SaveProfileToFile(); });
     connect(restore, &QAbstractButton::clicked, this, [this] { FPages.RestoreProfileDefaults(); });
 
-    label(FBottomArea, QStringLiteral("LabelReportRate"), QStringLiteral("Report Rate Option:"),
-          {20, 100, 150, 22}, 12, true);
-    auto* rates = new QButtonGroup(FBottomArea);
+    label(Bottom, QStringLiteral("LabelReportRate"), QStringLiteral("Report Rate Option:"),
+          {0, 82, 150, 22}, 12, true);
+    auto* rates = new QButtonGroup(Bottom);
     rates->setObjectName(QStringLiteral("REPORTRATE"));
     const std::array<const char*, 5> rateCaptions{"125Hz", "250Hz", "333Hz", "500Hz", "1000Hz"};
-    int x = 170;
+    int x = 152;
     for (int t = 0; t < 5; ++t) {
         const QString caption = QString::fromUtf8(rateCaptions[static_cast<std::size_t>(t)]);
-        QRadioButton* r = radio(FBottomArea, QStringLiteral("REPORTRATE") + caption.chopped(2),
-                                caption, {x, 100, 84, 22}, t);
+        QRadioButton* r = radio(Bottom, QStringLiteral("REPORTRATE") + caption.chopped(2), caption,
+                                {x, 82, 86, 22}, t);
         rates->addButton(r, t);
         FRates[static_cast<std::size_t>(t)] = r;
         connect(r, &QAbstractButton::clicked, this, [this, t] { FPages.ReportRateClicked(t); });
@@ -647,7 +682,9 @@ void ConfigPagesView::RefreshAll() {
 
 void ConfigPagesView::Retranslate() {
     for (QWidget* area : {FTopArea, FTabControl, FBottomArea}) {
-        RetranslateTree(area);
+        if (area != nullptr) {
+            RetranslateTree(area);
+        }
     }
 }
 
@@ -747,6 +784,9 @@ void ConfigPagesView::ShowMode() {
 }
 
 void ConfigPagesView::ShowTab() {
+    if (FStack == nullptr) {
+        return; // hosted: the window shows its tabs
+    }
     const int tab = FPages.View().MainTab;
     FStack->setCurrentIndex(tab);
     for (int k = 0; k < 4; ++k) {
@@ -767,9 +807,11 @@ void ConfigPagesView::ShowLanguage() {
         FLanguageBox->setCurrentIndex(view.LanguageItem < FLanguageBox->count() ? view.LanguageItem
                                                                                 : -1);
     }
-    const QFontMetrics version(FLabelVersion->font());
-    FLabelVersion->resize(version.horizontalAdvance(FLabelVersion->text()) + 20,
-                          FLabelVersion->height());
+    if (FLabelVersion != nullptr) {
+        const QFontMetrics version(FLabelVersion->font());
+        FLabelVersion->resize(version.horizontalAdvance(FLabelVersion->text()) + 20,
+                              FLabelVersion->height());
+    }
     const QString boxText =
         FLanguageBox->currentIndex() >= 0 ? FLanguageBox->currentText() : FLanguageBox->itemText(0);
     FLanguageBox->resize(QFontMetrics(FLanguageBox->font()).horizontalAdvance(boxText) + 30 + 24,

@@ -43,11 +43,32 @@ struct HelpPageSettings {
     QString ServiceCall = QStringLiteral("+1 000 000 0000");
 };
 
+// The places a hosting window gives the pages.
+struct PageContainers {
+    // One container per tab (assignment and pointer, DPI, light, help); each page fills its
+    // container from the top-left and needs 787 x 350.
+    std::array<QWidget*, 4> Pages{};
+    // The profile, memory-slot, file and report-rate controls: 511 x 104 at least. A smaller
+    // container is grown upward to that height.
+    QWidget* BottomBar = nullptr;
+    // Where the hidden language drop-down and options button live (the window's top band).
+    QWidget* TopBar = nullptr;
+};
+
+// The height the bottom controls take.
+inline constexpr int kBottomAreaHeight = 104;
+inline constexpr int kBottomAreaWidth = 511;
+
 class ConfigPagesView : public QObject {
     Q_OBJECT
 public:
-    // The areas become children of Window.
+    // Standalone: the view builds its own top area, tab control (tab buttons and pages) and
+    // bottom area as children of Window, at places that fit the 819 x 595 frame.
     ConfigPagesView(ConfigPages& Pages, QWidget* Window, const HelpPageSettings& Help = {});
+    // Hosted: the window keeps its own tab buttons, version label and page stack; the view
+    // fills the containers it is given (see PageContainers).
+    ConfigPagesView(ConfigPages& Pages, const PageContainers& Containers, QObject* Parent,
+                    const HelpPageSettings& Help = {});
     ~ConfigPagesView() override;
 
     QWidget* TopArea() const { return FTopArea; }
@@ -73,13 +94,15 @@ protected:
 
 private:
     static int kWindowButtonSlots();
+    void BuildHiddenTopControls(QWidget* Top);
     void BuildTopArea();
     void BuildTabControl();
+    void Fill(QWidget* Container, QWidget* Page);
     QWidget* BuildMainSettingPage();
     QWidget* BuildSensitivityPage();
     QWidget* BuildColourPage();
     QWidget* BuildHelpPage();
-    void BuildBottomArea();
+    void BuildBottomControls(QWidget* Bottom);
     void BuildMenus();
     void ConnectPages();
 

@@ -36,6 +36,12 @@ void ConfigPages::ShowProfile(int AProfileIndex) {
     RefreshPages();
 }
 
+void ConfigPages::ProfileShownElsewhere() {
+    BuildMacroMenu();
+    ShowButtonConfigSet(FDM.FButtonConfigIndex);
+    RefreshPages();
+}
+
 void ConfigPages::ShowButtonConfigSet(int AButtonConfigIndex) {
     FDM.SwitchToButtonConfigset(AButtonConfigIndex);
     RefreshCopies();
