@@ -5,10 +5,12 @@
 #include "support/wait_until.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/menus/nx_menu_ex.h"
+#include "uikit/language/translate.h"
 #include "uikit/theme/theme.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 
 namespace tzgm::test {
@@ -19,6 +21,7 @@ protected:
     PagesScreenshots() {
         uikit::theme::ApplyTo(*qApp);
         window.resize(819, 595);
+        uikit::BeginTextCollection();
         view.Initialize();
         window.show();
     }
@@ -66,6 +69,15 @@ TEST_F(PagesScreenshots, EveryPageAndMenu) {
         QCoreApplication::processEvents();
         save(menu->OpenLevels().first()->PopupWindow(), QString::fromUtf8(name));
         menu->Items()->CloseAll();
+    }
+    // Every text the pages passed through the translation, for the language tables.
+    const QStringList texts = uikit::EndTextCollection();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Restore Defaults")));
+    const QString dir = qEnvironmentVariable("TZGM_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QFile file(dir + QStringLiteral("/pages-texts.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(texts.join(u'\n').toUtf8() + '\n');
     }
 }
 
