@@ -6,6 +6,8 @@
 #include "core/records/constant_tables.h"
 #include "platform/pointer_settings.h"
 #include "platform/window_handle.h"
+#include "uikit/language/locale_lists.h"
+#include "uikit/language/nx_language.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -82,6 +84,29 @@ void PlatformPageDesktop::PostToSelf(unsigned Message, qint64 WParam, qint64 LPa
 
 void PlatformPageDesktop::Log(const QString& Line) {
     qInfo().noquote() << Line;
+}
+
+QStringList NxPageLanguage::LanguageNames() const {
+    QStringList names;
+    for (const LanguageTable& table : FLanguage.Languages()) {
+        names << table.name();
+    }
+    return names;
+}
+
+int NxPageLanguage::CurrentIndex() const {
+    return FLanguage.GetLanguageIndexByShortID(FLanguage.Lang());
+}
+
+void NxPageLanguage::SetLang(int Index) {
+    const QString name = FLanguage.GetLanguageShortIDByIndex(Index);
+    if (!name.isEmpty()) {
+        FLanguage.SetLang(name);
+    }
+}
+
+QString NxPageLanguage::NativeName(const QString& LanguageId) const {
+    return uikit::FindLocaleName(uikit::NativeNamesByLangID(), LanguageId);
 }
 
 } // namespace tzgm::config

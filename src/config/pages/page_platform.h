@@ -12,6 +12,9 @@ class TnxSTDCommand;
 namespace tzgm::platform {
 class PointerSettings;
 }
+namespace tzgm::uikit {
+class TnxLanguage;
+}
 
 namespace tzgm::config {
 
@@ -44,6 +47,19 @@ public:
 private:
     platform::PointerSettings& FPointer;
     SelfMessageHandler FSelfMessage;
+};
+
+// The window's translation component as the pages see it.
+class NxPageLanguage : public PageLanguage {
+public:
+    explicit NxPageLanguage(uikit::TnxLanguage& Language) : FLanguage(Language) {}
+    QStringList LanguageNames() const override;
+    int CurrentIndex() const override;
+    void SetLang(int Index) override;
+    QString NativeName(const QString& LanguageId) const override;
+
+private:
+    uikit::TnxLanguage& FLanguage;
 };
 
 } // namespace tzgm::config

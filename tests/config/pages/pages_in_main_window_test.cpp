@@ -3,6 +3,7 @@
 #include "config/mainwindow/main_window.h"
 #include "config/pages/config_pages_view.h"
 #include "config/pages/page_controls.h"
+#include "config/pages/page_platform.h"
 #include "config/pages/pages_fixture.h"
 #include "core/driver/nx_std_command.h"
 #include "platform/pointer_settings.h"
@@ -29,8 +30,9 @@ protected:
         components.startMonitor = false;
         components.languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
         window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
+        language = std::make_unique<NxPageLanguage>(window->Language());
         pages = std::make_unique<ConfigPages>(window->DM(), window->State(), dialogs, device,
-                                              desktop, language);
+                                              desktop, *language);
         PageContainers containers;
         for (int k = 0; k < 4; ++k) {
             containers.Pages[static_cast<std::size_t>(k)] = window->Page(k);
@@ -59,7 +61,7 @@ protected:
     ScriptedDialogs dialogs;
     RecordingDevice device;
     RecordingDesktop desktop;
-    FakeLanguage language;
+    std::unique_ptr<NxPageLanguage> language;
     std::unique_ptr<ConfigPages> pages;
     std::unique_ptr<ConfigPagesView> view;
 };
@@ -122,8 +124,11 @@ TEST_F(PagesInMainWindow, AFullLanguageSwitchShowsOnlyThatLanguage) {
             position == 0 ? nullptr : &nx.Languages()[static_cast<std::size_t>(position)];
         EXPECT_EQ(walk(table), QStringList()) << position;
     }
+    // The drop-down lists the languages of the file by their own names.
+    EXPECT_EQ(pages->View().LanguageItems.size(), 3);
     window->DM().FAllProfileSettingInfo.CurrentLanguage = 1;
     window->ApplyLanguage();
+    EXPECT_EQ(language->CurrentIndex(), 1);
     EXPECT_NE(find<QAbstractButton>("BSBTNLOADPROFILE")->text(), QStringLiteral("Load Profile"));
     EXPECT_NE(find<QAbstractButton>("BtnSet1")->text(), QStringLiteral("Click"));
 }
