@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace tzgm::config {
 
@@ -190,10 +191,13 @@ ConfigPagesView::ConfigPagesView(ConfigPages& Pages, const PageContainers& Conta
 }
 
 void ConfigPagesView::Fill(QWidget* Container, QWidget* Page) {
-    Page->setParent(Container);
-    Page->setGeometry(Container->rect());
-    Page->setMinimumSize(Container->size());
-    Page->show();
+    // The container takes its size from the window's page stack later: the page follows it.
+    auto* layout = new QVBoxLayout(Container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The page keeps its own height; the container's foot stays free for the bottom controls.
+    Page->setFixedHeight(kPageHeight);
+    layout->addWidget(Page);
+    layout->addStretch(1);
 }
 
 ConfigPagesView::~ConfigPagesView() = default;

@@ -55,6 +55,8 @@ struct PageContainers {
     QWidget* TopBar = nullptr;
 };
 
+// The height every page takes.
+inline constexpr int kPageHeight = 350;
 // The height the bottom controls take.
 inline constexpr int kBottomAreaHeight = 104;
 inline constexpr int kBottomAreaWidth = 511;

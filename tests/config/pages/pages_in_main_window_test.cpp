@@ -73,6 +73,10 @@ TEST_F(PagesInMainWindow, ThePagesFillTheWindowsContainers) {
     EXPECT_TRUE(window->Page(2)->isAncestorOf(find("RTC1")));
     EXPECT_TRUE(window->Page(3)->isAncestorOf(find("BSBTNGOUPDATE")));
     EXPECT_TRUE(window->BottomBar()->isAncestorOf(find("BSBTNPROFILE1")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(find("BtnSet8")->isVisible());
+    EXPECT_TRUE(window->Page(0)->rect().contains(find("BtnSet8")->geometry().bottomRight() +
+                                                 find("BtnSet8")->parentWidget()->pos()));
     EXPECT_GE(window->BottomBar()->height(), kBottomAreaHeight);
     EXPECT_FALSE(window->State().SettingsModified);
     // One tab control and one version label: the window's.
