@@ -1,10 +1,12 @@
 // The pages hosted by the configuration window: they fill its page containers and bottom bar,
 // follow the profile it shows and the language it applies, and their edits reach its Apply.
 #include "config/mainwindow/main_window.h"
+#include "config/mainwindow/message_dialog.h"
 #include "config/pages/config_pages_view.h"
 #include "config/pages/page_controls.h"
 #include "config/pages/page_platform.h"
 #include "config/pages/pages_fixture.h"
+#include "config/pages/window_page_dialogs.h"
 #include "core/driver/nx_std_command.h"
 #include "platform/pointer_settings.h"
 #include "support/fake_device.h"
@@ -135,6 +137,33 @@ TEST_F(PagesInMainWindow, AFullLanguageSwitchShowsOnlyThatLanguage) {
     EXPECT_EQ(language->CurrentIndex(), 1);
     EXPECT_NE(find<QAbstractButton>("BSBTNLOADPROFILE")->text(), QStringLiteral("Load Profile"));
     EXPECT_NE(find<QAbstractButton>("BtnSet1")->text(), QStringLiteral("Click"));
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST_F(PagesInMainWindow, TheWindowsDialogsAnswerThePages) {
+    WindowPageDialogs windowDialogs(window.get());
+    TSINGLEKEYINFO key{};
+    EXPECT_EQ(windowDialogs.ShowSingleKeyForm(key), kModalCancel); // no launcher handed in
+    windowDialogs.SingleKeyLauncher = [](TSINGLEKEYINFO& info, QWidget*) {
+        info.nKeyValue1 = 0x41;
+        return kModalOk;
+    };
+    EXPECT_EQ(windowDialogs.ShowSingleKeyForm(key), kModalOk);
+    EXPECT_EQ(key.nKeyValue1, 0x41);
+
+    QStringList shown;
+    ScopedMessageDialogAnswer answer([&](const QString& title, const QString& text) {
+        shown << title + u'|' + text;
+        return text.startsWith(u'Y') ? kModalOk : kModalCancel;
+    });
+    EXPECT_TRUE(windowDialogs.AskYesNo(QStringLiteral("T"), QStringLiteral("Yes?")));
+    EXPECT_FALSE(windowDialogs.AskYesNo(QStringLiteral("T"), QStringLiteral("No?")));
+    EXPECT_EQ(shown, (QStringList{"T|Yes?", "T|No?"}));
 }
 
 } // namespace
