@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -644,6 +645,23 @@ void ConfigPagesView::BuildMenus() {
                                         const void*,
                                         std::int32_t) { FPages.OptionsMenuClicked(id); };
     FillMenus();
+}
+
+void ConfigPagesView::ApplyCursors(const QCursor& Hand, const QCursor& Arrow) {
+    for (QWidget* area : {FTopArea, FTabControl, FBottomArea}) {
+        if (area == nullptr) {
+            continue;
+        }
+        for (PageButton* b : area->findChildren<PageButton*>()) {
+            b->setCursor(Hand);
+        }
+        for (ColourSquare* c : area->findChildren<ColourSquare*>()) {
+            c->setCursor(Hand);
+        }
+        for (QSlider* s : area->findChildren<QSlider*>()) {
+            s->setCursor(Arrow);
+        }
+    }
 }
 
 void ConfigPagesView::FillMenus() {

@@ -17,6 +17,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QCursor;
 class QLabel;
 class QCheckBox;
 class QRadioButton;
@@ -86,6 +87,9 @@ public:
     void RefreshAll();
     // Every text of the three areas translated again (after a language switch).
     void Retranslate();
+
+    // The program's cursors: the hand over everything clickable, the arrow over the tracks.
+    void ApplyCursors(const QCursor& Hand, const QCursor& Arrow);
 
     // The menus as they would open now, for screenshots and tests (the function menu with the
     // current macros, the options menu with its checks).

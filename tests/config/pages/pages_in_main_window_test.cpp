@@ -47,6 +47,7 @@ protected:
         QObject::connect(window.get(), &TqdGMConfigMain::LanguageApplied, pages.get(),
                          [this] { pages->ApplyLanguage(); });
         view->Initialize();
+        view->ApplyCursors(window->HandCursor(), window->ArrowCursor());
         window->show();
     }
     template <typename T = QWidget> T* find(const char* name) {
