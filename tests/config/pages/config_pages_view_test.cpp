@@ -10,6 +10,7 @@
 #include "uikit/menus/nx_menu_ex.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -276,6 +277,49 @@ TEST_F(PagesViewTest, TheDoubleClickTestBoxCentresOnceAndTurnsOnADoubleClick) {
     EXPECT_TRUE(pages.View().DoubleClickTestTurning);
     ASSERT_TRUE(waitUntil([&] { return !pages.View().DoubleClickTestTurning; }));
     EXPECT_EQ(picture->RotateAngle(), 0);
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST_F(PagesViewTest, TheHiddenModeButtonOpensTheMemorySlotMenuOnItsProfile) {
+    find<QAbstractButton>("BSBTNMODE2")->click(); // hidden in the form: clicked from code
+    uikit::TnxMenuEx* menu = view.MemorySlotMenu();
+    ASSERT_FALSE(menu->OpenLevels().isEmpty());
+    EXPECT_EQ(menu->SelectedMenuID(), 2);
+    menu->QueueClick(menu->Items()->Items(4));
+    ASSERT_TRUE(waitUntil([&] { return pages.View().Mode2Label == QStringLiteral("Profile #5"); }));
+    EXPECT_EQ(find<QLabel>("LabelMode2Profile")->text(), QStringLiteral("Profile #5"));
+    EXPECT_EQ(dm->FAllProfileSettingInfo.ReservedData.IntegerData[2], 4);
+}
+
+TEST_F(PagesViewTest, FileButtonsGoThroughTheDialogs) {
+    dialogs.saveName = registry.filePath(QStringLiteral("p.GPX"));
+    click("BSBTNSAVEPROFILE");
+    ASSERT_TRUE(QFile::exists(dialogs.saveName));
+    dialogs.restoreAnswer = false;
+    click("BSBTNRESTORE");
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    dialogs.openName = dialogs.saveName;
+    state.SettingsModified = false;
+    click("BSBTNLOADPROFILE");
+    EXPECT_TRUE(state.SettingsModified);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(PagesViewTest, TheOptionsMenuShowsItsChecks) {
+    view.FillMenus();
+    uikit::TnxMenuItemsEx* rates = view.OptionsMenu()->Items()->Items(0)->SubItems();
+    EXPECT_TRUE(rates->Items(3)->Checked); // 500 Hz, the default
+    view.OptionsMenu()->ShowMainMenu(0, find("BtnSet1"), uikit::TvgPlacement::Mouse);
+    view.OptionsMenu()->QueueClick(rates->Items(0));
+    ASSERT_TRUE(waitUntil([&] { return mouse().ReportRate == 125; }));
+    view.FillMenus();
+    EXPECT_TRUE(view.OptionsMenu()->Items()->Items(0)->SubItems()->Items(0)->Checked);
+    EXPECT_TRUE(find<QRadioButton>("REPORTRATE125")->isChecked());
 }
 
 } // namespace
