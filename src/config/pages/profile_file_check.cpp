@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <exception>
 #include <string>
 
 namespace tzgm::config {
@@ -69,6 +70,10 @@ std::optional<QString> FindUnusableProfileField(const TMouseProfileInfoLayerkeyE
         checkProfile(Profile);
     } catch (const RangeError& error) {
         return QString::fromStdString(error.what());
+    } catch (const std::exception& error) {
+        // Whatever else the encoders refuse, the profile cannot reach the mouse.
+        return QStringLiteral("the profile cannot be encoded: %1")
+            .arg(QString::fromUtf8(error.what()));
     }
     return std::nullopt;
 }
