@@ -186,6 +186,9 @@ void ConfigPages::LoadProfileRecord(const TMouseProfileInfoLayerkeyEx& Profile) 
 void ConfigPages::AfterProfileReplaced() {
     RefreshCopies();
     BuildMacroMenu();
+    // A profile from a file or another writer brings its own macro list: its macro buttons are
+    // matched to that list by name, as after the macro manager.
+    ReResolveMacroButtons();
     RefreshPages();
 }
 

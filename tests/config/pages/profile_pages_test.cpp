@@ -274,6 +274,24 @@ TEST_F(ProfileFileTest, AStoredDoubleClickTimeOutsideTheTrackIsTakenAtItsEnds) {
     }
 }
 
+TEST_F(ProfileFileTest, MacroButtonsOfALoadedFileAreMatchedToItsListByName) {
+    auto profile = MakeDefaultProfile(dm->FSensorType);
+    TMACROKEYINFOLIST& list = profile->MacroKeyInfoList();
+    setMacros(list, {QStringLiteral("First"), QStringLiteral("Second")});
+    setMacroButton(*profile, 0, 0, 1102); // names "Second" but points at position 0
+    setWideText(profile->MouseButtonConfigInfo().ButtonFuncInfo[0].MacroKey.szMacroName,
+                QStringLiteral("Second"));
+    setMacroButton(*profile, 1, 1, 1103); // names a macro the list does not hold
+    setWideText(profile->MouseButtonConfigInfo().ButtonFuncInfo[1].MacroKey.szMacroName,
+                QStringLiteral("Gone"));
+    ASSERT_TRUE(pages.LoadProfileFile(writeProfile(*profile, QStringLiteral("m.GPX"))));
+    EXPECT_EQ(button(0).MenuID, 1103);
+    EXPECT_EQ(button(0).MacroKey.nMacroIndex, 1);
+    EXPECT_EQ(pages.View().ButtonCaptions[0], QStringLiteral("2.Macro<Second>"));
+    EXPECT_EQ(button(1).FunctionIndex, 34);
+    EXPECT_EQ(pages.View().ButtonCaptions[1], QStringLiteral("Disable"));
+}
+
 // ---- TM_PROFILECHANGED ----
 
 TEST_F(PagesTest, ProfileChangedRefreshesThePagesAndTheWorkingCopies) {
