@@ -3,9 +3,9 @@
 #include "config/pages/config_pages_view.h"
 #include "config/pages/pages_fixture.h"
 #include "support/wait_until.h"
+#include "uikit/language/translate.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/menus/nx_menu_ex.h"
-#include "uikit/language/translate.h"
 #include "uikit/theme/theme.h"
 
 #include <QApplication>
