@@ -2,11 +2,13 @@
 #include "config/pages/pages_fixture.h"
 
 #include "config/pages/profile_file_check.h"
+#include "core/device/profile_encoder.h"
 #include "core/records/profile_defaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <cstring>
+#include <random>
 
 namespace tzgm::test {
 namespace {
@@ -334,6 +336,73 @@ TEST_F(PagesTest, ProfileChangedWithADamagedValueKeepsTheShownProfile) {
     pages.TMProfileChanged(0);
     EXPECT_EQ(bytesOf(*stored(0)), before);
     EXPECT_EQ(mouse().ButtonCount, 8);
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+// Profiles with random bytes in the fields the pages read: each is either refused whole or
+// shown and encoded without an error, and a refused one changes nothing.
+TEST_F(PagesTest, RandomlyDamagedProfilesAreRefusedOrShownSafely) {
+    std::mt19937 random(20261217);
+    const auto base = MakeDefaultProfile(dm->FSensorType);
+    const QString path = registry.filePath(QStringLiteral("random.GPX"));
+    const auto mouseOffset = offsetof(TMouseProfileInfoLayerkeyEx, MouseSettingInfo);
+    const auto buttonsOffset = offsetof(TMouseProfileInfoLayerkeyEx, MouseButtonConfigInfoSet);
+    const auto macrosOffset = offsetof(TMouseProfileInfoLayerkeyEx, MacroKeyInfoListSet);
+    int refused = 0;
+    int shown = 0;
+    for (int round = 0; round < 150; ++round) {
+        auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>(*base);
+        auto* bytes = reinterpret_cast<unsigned char*>(profile.get());
+        for (int hit = 0; hit < 3; ++hit) {
+            // The settings' first 130 bytes, the button count, a button's tail (row, group,
+            // code, menu id) or a macro list's count.
+            std::size_t at = 0;
+            switch (random() % 4) {
+            case 0:
+                at = mouseOffset + random() % 130;
+                break;
+            case 1:
+                at =
+                    mouseOffset + offsetof(TMouseSettingInfoLayerkeyEx, ButtonCount) + random() % 4;
+                break;
+            case 2:
+                at = buttonsOffset + (random() % 16) * sizeof(TBUTTONFUNCINFO) +
+                     offsetof(TBUTTONFUNCINFO, FunctionIndex) + random() % 16;
+                break;
+            default:
+                at = macrosOffset + (random() % 5) * sizeof(TMACROKEYINFOLIST) +
+                     offsetof(TMACROKEYINFOLIST, nMacroInfoCount) + random() % 2;
+                break;
+            }
+            bytes[at] = static_cast<unsigned char>(random());
+        }
+        ASSERT_TRUE(writeWholeFile(
+            path, QByteArray(reinterpret_cast<const char*>(profile.get()), sizeof *profile)));
+        const QByteArray before = QByteArray(reinterpret_cast<const char*>(stored(0).get()),
+                                             sizeof(TMouseProfileInfoLayerkeyEx));
+        dialogs.messages.clear();
+        bool loaded = false;
+        ASSERT_NO_THROW(loaded = pages.LoadProfileFile(path)) << round;
+        if (loaded) {
+            ++shown;
+            auto now = stored(0);
+            EXPECT_NO_THROW((void)EncodeProfileBlocks(*now)) << round;
+        } else {
+            ++refused;
+            EXPECT_EQ(dialogs.messages.size(), 1) << round;
+            EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(stored(0).get()),
+                                 sizeof(TMouseProfileInfoLayerkeyEx)),
+                      before)
+                << round;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(shown, 0);
 }
 
 } // namespace
