@@ -49,12 +49,14 @@ void BuildMacroMenu(PageMenu& Menu, const TMACROKEYINFOLIST& MacroList) {
     PageMenuEntry& macroKeys = Menu.at(kMacroKeysPosition - 1);
     macroKeys.SubItems.clear();
     AddMenuEntry(macroKeys.SubItems, macroKeys.ItemID,
-                 Translate(QStringLiteral("Macro Manager...")));
+                 Translate(QStringLiteral("Macro Manager...")))
+        .Built = true;
     const QString macroWord = Translate(QStringLiteral("Macro"));
     for (int k = 1; k <= count; ++k) {
         const QString name = wideText(MacroList.MacroInfos[k - 1].szMacroName);
         AddMenuEntry(macroKeys.SubItems, macroKeys.ItemID,
-                     QString::number(k) + u'.' + macroWord + u'<' + name + u'>');
+                     QString::number(k) + u'.' + macroWord + u'<' + name + u'>')
+            .Built = true;
     }
 }
 
@@ -106,7 +108,10 @@ const PageMenuEntry* MenuEntryOfID(const PageMenu& Menu, qint64 ID) {
 
 QString TranslatedCaptionOfID(const PageMenu& Menu, qint64 ID) {
     const PageMenuEntry* entry = MenuEntryOfID(Menu, ID);
-    return entry ? Translate(entry->Caption) : QString();
+    if (entry == nullptr) {
+        return {};
+    }
+    return entry->Built ? entry->Caption : Translate(entry->Caption);
 }
 
 namespace {

@@ -15,6 +15,8 @@ struct PageMenuEntry {
     QString Caption;
     quint32 ItemID = 0;
     bool Checked = false;
+    // The caption was built from translated parts and stored names ("2.Macro<Zoom>").
+    bool Built = false;
     std::vector<PageMenuEntry> SubItems;
 };
 
