@@ -494,8 +494,8 @@ QWidget* ConfigPagesView::BuildHelpPage() {
     FLabelWebsite = new QLabel(FHelp.UpdateWebsite, page);
     FLabelWebsite->setObjectName(QStringLiteral("LabelWebsite"));
     FLabelWebsite->setGeometry(20, 140, 300, 20);
-    auto* update = button(page, QStringLiteral("BSBTNGOUPDATE"), QStringLiteral("GO"),
-                          {330, 136, 50, 28}, QStringLiteral("MyBtn"), false);
+    auto* update = button(page, QStringLiteral("BSBTNGOUPDATE"), QString(), {330, 136, 50, 28},
+                          QStringLiteral("MyLinkBtn"), false);
     label(page, QStringLiteral("LabelHelpTitle"), QStringLiteral("Help & Support:"),
           {420, 20, 360, 22}, 14, true);
     QLabel* help = label(page, QStringLiteral("LabelHelpText"),
@@ -508,8 +508,8 @@ QWidget* ConfigPagesView::BuildHelpPage() {
     FLabelCompanyWebsite = new QLabel(FHelp.CompanyWebsite, page);
     FLabelCompanyWebsite->setObjectName(QStringLiteral("LabelCompanyWebsite"));
     FLabelCompanyWebsite->setGeometry(420, 140, 300, 20);
-    auto* company = button(page, QStringLiteral("BSBTNGOCOMPANYWEBSITE"), QStringLiteral("GO"),
-                           {730, 136, 50, 28}, QStringLiteral("MyBtn"), false);
+    auto* company = button(page, QStringLiteral("BSBTNGOCOMPANYWEBSITE"), QString(),
+                           {730, 136, 50, 28}, QStringLiteral("MyLinkBtn"), false);
     label(page, QStringLiteral("LabelServiceTitle"), QStringLiteral("Service Call:"),
           {420, 180, 360, 22}, 14, true);
     auto* phone = new QLabel(FHelp.ServiceCall, page);

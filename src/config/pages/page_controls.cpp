@@ -117,6 +117,16 @@ void PageButton::paintEvent(QPaintEvent*) {
     if (pressed && !off && FStyle != QLatin1String("MyStateBtn")) {
         theme::PaintGlow(painter, box, theme::kCornerRadius, theme::AccentGlow());
     }
+    if (FStyle == QLatin1String("MyLinkBtn")) {
+        // The web links carry an arrow, not a word.
+        const QPointF c = box.center();
+        painter.setPen(QPen(FHot ? theme::Accent() : theme::Text(), 1.8, Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(c + QPointF(-7, 0), c + QPointF(7, 0));
+        painter.drawLine(c + QPointF(2, -5), c + QPointF(7, 0));
+        painter.drawLine(c + QPointF(2, 5), c + QPointF(7, 0));
+        return;
+    }
     QColor textColour = FTextColour;
     if (!isEnabled() || off) {
         textColour = theme::TextDisabled();

@@ -324,3 +324,17 @@ TEST_F(PagesViewTest, TheOptionsMenuShowsItsChecks) {
 
 } // namespace
 } // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST_F(PagesViewTest, TheHelpPagesLinkButtonsOpenTheirAddresses) {
+    pages.SelectMainTab(3);
+    click("BSBTNGOUPDATE");
+    click("BSBTNGOCOMPANYWEBSITE");
+    EXPECT_EQ(desktop.opened, (QStringList{find<QLabel>("LabelWebsite")->text(),
+                                           find<QLabel>("LabelCompanyWebsite")->text()}));
+}
+
+} // namespace
+} // namespace tzgm::test
