@@ -110,8 +110,12 @@ TEST_F(PagesInMainWindow, AFullLanguageSwitchShowsOnlyThatLanguage) {
             }
             QString expected = source;
             if (table != nullptr) {
+                // Every text has its row: nothing stays in the other language.
                 QString translation;
-                if (table->lookUp(source, &translation) && !translation.isEmpty()) {
+                if (!table->lookUp(source, &translation)) {
+                    wrong << w->objectName() + QStringLiteral(" has no row for ") + source;
+                }
+                if (!translation.isEmpty()) {
                     expected = translation;
                 }
             }
