@@ -2,7 +2,7 @@
 // launcher and the help page's links.
 #include "config/pages/config_pages.h"
 
-#include "config/pages/window_messages.h"
+#include "config/app/window_message_numbers.h"
 #include "core/records/constant_tables.h"
 #include "core/store/dm.h"
 #include "uikit/language/translate.h"

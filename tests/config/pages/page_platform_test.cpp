@@ -3,7 +3,7 @@
 // the driver component.
 #include "config/pages/page_platform.h"
 #include "config/pages/pages_fixture.h"
-#include "config/pages/window_messages.h"
+#include "config/app/window_message_numbers.h"
 #include "core/driver/nx_std_command.h"
 #include "platform/pointer_settings.h"
 #include "support/fake_device.h"
