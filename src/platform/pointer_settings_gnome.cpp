@@ -76,21 +76,19 @@ public:
             if (!hasSpeed_) {
                 return notSupported(v);
             }
-            return stored(
-                v, kSpeedKey,
-                g_settings_is_writable(settings_, kSpeedKey) &&
-                    g_settings_set_double(settings_, kSpeedKey, gnomeSpeedFromPointerSpeed(v)));
-        case PointerSetting::AccelerationLevel:
+            return store(v, kSpeedKey, g_variant_new_double(gnomeSpeedFromPointerSpeed(v)));
+        case PointerSetting::AccelerationLevel: {
             if (!hasAccel_) {
                 lastLevel_ = v;
                 return notSupported(v);
             }
-            if (!(g_settings_is_writable(settings_, kAccelKey) &&
-                  g_settings_set_string(settings_, kAccelKey, gnomeAccelProfileFromLevel(v)))) {
-                return stored(v, kAccelKey, false);
+            PointerResult r =
+                store(v, kAccelKey, g_variant_new_string(gnomeAccelProfileFromLevel(v)));
+            if (r.applied()) {
+                lastLevel_ = v;
             }
-            lastLevel_ = v;
-            return stored(v, kAccelKey, true);
+            return r;
+        }
         case PointerSetting::WheelScrollLines:
             wheelLines_ = v;
             return notSupported(v);
@@ -98,9 +96,7 @@ public:
             if (!hasDoubleClick_) {
                 return notSupported(v);
             }
-            return stored(v, kDoubleClickKey,
-                          g_settings_is_writable(settings_, kDoubleClickKey) &&
-                              g_settings_set_int(settings_, kDoubleClickKey, v));
+            return store(v, kDoubleClickKey, g_variant_new_int32(v));
         }
         return {PointerStatus::InvalidValue, v, QStringLiteral("unknown pointer setting")};
     }
@@ -109,15 +105,28 @@ private:
     static PointerResult notSupported(int value) {
         return {PointerStatus::NotSupported, value, pointerNotSupportedMessage()};
     }
-    static PointerResult stored(int value, const char* key, bool ok) {
+
+    // wanted: a floating reference, consumed here.
+    PointerResult store(int value, const char* key, GVariant* wanted) {
+        g_variant_ref_sink(wanted);
+        bool ok =
+            g_settings_is_writable(settings_, key) && g_settings_set_value(settings_, key, wanted);
+        if (ok) {
+            // Hands the change to the desktop's store before we go on: a worker thread that
+            // ends right after must not take it along unwritten. A store that cannot commit
+            // it (dconf without a session bus) drops it again, so what counts is what reads
+            // back, never the call's own answer.
+            g_settings_sync();
+            GVariant* now = g_settings_get_value(settings_, key);
+            ok = g_variant_equal(now, wanted);
+            g_variant_unref(now);
+        }
+        g_variant_unref(wanted);
         if (!ok) {
             return {PointerStatus::Failed, value,
-                    QStringLiteral("the desktop does not let %1 be changed")
+                    QStringLiteral("the desktop did not take the value of %1")
                         .arg(QString::fromLatin1(key))};
         }
-        // Hands the change to the desktop's store before we go on; a worker thread that ends
-        // right after must not take it along unwritten.
-        g_settings_sync();
         return {PointerStatus::Applied, value, {}};
     }
 

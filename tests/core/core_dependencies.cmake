@@ -1,7 +1,7 @@
 # cmake -DCORE_DIR=<src/core> -DGUI_HEADER_DIRS=<dir|dir...> [-DEXPECT_FAULTS=n] -P core_dependencies.cmake
 #
-# Fails when a file of the core includes a concrete platform back end (a *_linux.h or *_sysfs.h
-# header, the SQLite registry, the gui/ back ends) or anything of QtGui or QtWidgets. The core
+# Fails when a file of the core includes a concrete platform back end (a *_linux.h, *_sysfs.h or
+# *_gnome.h header, the SQLite registry, the gui/ back ends) or anything of QtGui or QtWidgets. The core
 # reaches the platform through its interfaces and factories only. A Qt header counts as QtGui
 # or QtWidgets when one of those modules' include folders holds it, so no list of class names
 # has to be kept up to date. With EXPECT_FAULTS the check passes only when it finds exactly that
@@ -19,9 +19,9 @@ foreach(file IN LISTS files)
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
         set(reason "")
-        if(header MATCHES "_(linux|sysfs)\\.h$")
+        if(header MATCHES "_(linux|sysfs|gnome)\\.h$")
             set(reason "a Linux back end")
-        elseif(header MATCHES "(^|/)registry_sqlite\\.h$")
+        elseif(header MATCHES "_sqlite\\.h$")
             set(reason "the SQLite registry back end")
         elseif(header MATCHES "^platform/gui/")
             set(reason "a back end that needs QtGui or QtWidgets")

@@ -3,6 +3,7 @@
 // one message at a time even when a handler pumps events, a peer that never answers or goes
 // away, a socket left by a killed program, a live one never taken, and requests that break
 // the protocol.
+#include "platform/program_launcher.h"
 #include "platform/window_handle.h"
 #include "platform/window_message_protocol.h"
 #include "platform/window_message_server.h"
@@ -13,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -125,11 +128,15 @@ protected:
     QString socketPath() const { return windowSocketPath(kClass); }
 
     // A process of this test program serving kClass, its handler answering wParam + lParam.
-    bool startChildWindow(ChildProcess& child) {
+    // With startSleeper it also starts a long-running program, as the configuration program
+    // starts the monitor.
+    bool startChildWindow(ChildProcess& child, bool startSleeper = false) {
         return child.start(QCoreApplication::applicationFilePath(),
                            {QStringLiteral("--gtest_also_run_disabled_tests"),
                             QStringLiteral("--gtest_filter=WindowMessagesChild.DISABLED_Serve"),
-                            QStringLiteral("--serve-window=") + kClass}) &&
+                            QStringLiteral("--serve-window=") + kClass,
+                            startSleeper ? QStringLiteral("--start-sleeper")
+                                         : QStringLiteral("--no-sleeper")}) &&
                child.waitForOutput(QStringLiteral("serving"), 20000);
     }
 
@@ -329,6 +336,25 @@ TEST_F(WindowMessagesTest, ASocketLeftByAKilledProgramIsReplaced) {
     EXPECT_EQ(result, 13); // our handler's answer, not the dead one's
 }
 
+TEST_F(WindowMessagesTest, AProgramTheWindowStartedDoesNotKeepItsSocketAnswering) {
+    ChildProcess child;
+    ASSERT_TRUE(startChildWindow(child, true)) << child.output().toStdString();
+    const QString out = child.output();
+    const qsizetype at = out.indexOf(QLatin1String("sleeper "));
+    ASSERT_GE(at, 0) << out.toStdString();
+    const pid_t sleeper = out.mid(at + 8).section(QLatin1Char('\n'), 0, 0).toInt();
+    ASSERT_GT(sleeper, 0);
+    child.kill();
+    // Not waitForExit: the sleeper keeps the child's output pipe open.
+    ASSERT_TRUE(waitUntil([&] { return !child.running(); }));
+
+    EXPECT_FALSE(findWindow(kClass));
+    WindowMessageServer server(kClass);
+    EXPECT_EQ(server.listen(), WindowMessageServer::ListenResult::Listening);
+    EXPECT_TRUE(QDir(QStringLiteral("/proc/%1").arg(sleeper)).exists()); // it still runs
+    ::kill(sleeper, SIGKILL);
+}
+
 TEST_F(WindowMessagesTest, ALiveWindowIsNeverTakenOver) {
     ChildProcess child;
     ASSERT_TRUE(startChildWindow(child)) << child.output().toStdString();
@@ -501,6 +527,12 @@ TEST(WindowMessagesChild, DISABLED_Serve) {
     WindowMessageServer server(windowClass);
     server.setMessageHandler([](std::uint32_t, std::int64_t w, std::int64_t l) { return w + l; });
     ASSERT_EQ(server.listen(), WindowMessageServer::ListenResult::Listening);
+    if (QCoreApplication::arguments().contains(QLatin1String("--start-sleeper"))) {
+        qint64 pid = 0;
+        ASSERT_TRUE(startProgramIn(QStringLiteral("/bin"), QStringLiteral("sleep"),
+                                   {QStringLiteral("120")}, nullptr, &pid));
+        std::printf("sleeper %lld\n", static_cast<long long>(pid));
+    }
     std::printf("serving\n");
     std::fflush(stdout);
     waitUntil([] { return false; }, std::chrono::hours(1));

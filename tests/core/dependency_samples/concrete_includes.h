@@ -4,6 +4,7 @@
 #include "platform/device_notifications_linux.h"
 #include "platform/driver_install_sysfs.h"
 #include "platform/registry_sqlite.h"
+#include "platform/pointer_settings_gnome.h"
 #include "platform/gui/qt_input_hook.h"
 #include <QtWidgets/QWidget>
 #include <QGuiApplication>
