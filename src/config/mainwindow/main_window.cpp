@@ -335,6 +335,7 @@ void TqdGMConfigMain::TMCloseConfig() {
     }
     FClosingWithoutQuestion = true;
     close();
+    Q_EMIT TerminateRequested();
 }
 
 void TqdGMConfigMain::TMProfileChanged(std::int64_t wParam) {
@@ -466,8 +467,7 @@ bool TqdGMConfigMain::ApplySettings() {
     Q_EMIT ApplyFinished(result);
     if (FCloseAfterApply) {
         FCloseAfterApply = false;
-        FClosingWithoutQuestion = true;
-        QTimer::singleShot(0, this, [this] { close(); });
+        QTimer::singleShot(0, this, [this] { TMCloseConfig(); });
     }
     return result == ApplyResult::Written;
 }

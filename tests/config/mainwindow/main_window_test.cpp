@@ -48,7 +48,7 @@ protected:
               return answer;
           }) {}
 
-    void create() {
+    void create(TDM* data = nullptr) {
         auto command =
             std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
         tzgm::test::useFakeDevice(*command, device);
@@ -57,7 +57,7 @@ protected:
         components.pointer = platform::createKeepingPointerSettings();
         components.programFolder = dir.path();
         components.startMonitor = false;
-        window = std::make_unique<TqdGMConfigMain>(dm, std::move(components));
+        window = std::make_unique<TqdGMConfigMain>(data ? *data : dm, std::move(components));
         window->show();
     }
 
@@ -249,6 +249,21 @@ TEST_F(MainWindowTest, TheMonitorsExitClosesAtOnceWithoutAskingOrSaving) {
     exitFromMonitor.join();
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_FALSE(registry.get(kRegistryKeyPath, ProfileValueName(1)).has_value());
+}
+
+TEST_F(MainWindowTest, StoredValuesThatCouldNotBeReadAreShownOnceTheWindowIsUp) {
+    registry.put(kRegistryKeyPath, ProfileValueName(2), platform::REG_SZ, QByteArray("x\0", 2));
+    TDM damaged;
+    ASSERT_FALSE(damaged.StartupErrors().empty());
+    create(&damaged);
+    ASSERT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Warning! / Some stored settings could not "
+                                                       "be read")));
+    EXPECT_TRUE(questions[0].contains(QString::fromStdString(damaged.StartupErrors().front())));
+    window->hide();
+    window->show();
+    test::runEventLoopFor(100ms);
+    EXPECT_EQ(questions.size(), 1) << "shown once, not at every show";
 }
 
 TEST_F(MainWindowTest, ASecondWindowOfTheClassIsNeverServed) {
