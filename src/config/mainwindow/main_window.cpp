@@ -333,7 +333,6 @@ void TqdGMConfigMain::TMCloseConfig() {
         FCloseAfterApply = true;
         return;
     }
-    FClosingWithoutQuestion = true;
     close();
     Q_EMIT TerminateRequested();
 }
@@ -410,7 +409,6 @@ void TqdGMConfigMain::CloseMainWindow() {
         return;
     }
     AskSaveChanges();
-    FClosingWithoutQuestion = true;
     close();
 }
 
@@ -516,7 +514,6 @@ void TqdGMConfigMain::TimerProcessTimer() {
 void TqdGMConfigMain::Timer2Timer() {
     if (ProgressBarTime->isHidden()) {
         Timer2->stop();
-        FClosingWithoutQuestion = true;
         close();
     }
 }

@@ -173,7 +173,6 @@ private:
     bool FApplyWaitsForArrival = false;
     // A close asked for while Apply ran (TM_CLOSECONFIG, the system's close command).
     bool FCloseAfterApply = false;
-    bool FClosingWithoutQuestion = false;
     bool FStartupErrorsShown = false;
     ApplyResult FLastApplyResult = ApplyResult::NoDevice;
 };
