@@ -42,7 +42,11 @@ const QString& LowerClassName(const QObject* object) {
     const QMetaObject* meta = object->metaObject();
     auto found = names.find(meta);
     if (found == names.end()) {
-        found = names.insert(meta, QString::fromLatin1(meta->className()).toLower());
+        // The class's own name without its namespace: "tzgm::uikit::TnxMenuEx" is listed
+        // as "TnxMenuEx".
+        QString name = QString::fromLatin1(meta->className());
+        const auto cut = name.lastIndexOf(QLatin1String("::"));
+        found = names.insert(meta, (cut < 0 ? name : name.mid(cut + 2)).toLower());
     }
     return *found;
 }
@@ -86,13 +90,36 @@ void TranslateProperty(QObject* C, const char* property, const SourceKeys& keys,
     if (result != current) {
         C->setProperty(property, result);
     }
-    if (!storedSource.isValid() || source != current) {
+    if (!storedSource.isValid() || storedSource.toString() != source) {
         C->setProperty(keys.source, source);
     }
     C->setProperty(keys.shown, result);
 }
 
+void WriteSourceText(QObject* object, const char* property, const SourceKeys& keys,
+                     const QString& sourceText) {
+    if (object == nullptr || property == nullptr) {
+        return;
+    }
+    const QString shown = Translate(sourceText);
+    object->setProperty(property, shown);
+    object->setProperty(keys.source, sourceText);
+    object->setProperty(keys.shown, shown);
+}
+
 } // namespace
+
+void TnxLanguage::SetSourceCaption(QObject* object, const QString& sourceText) {
+    if (object != nullptr) {
+        WriteSourceText(object, TextPropertiesOf(object).caption, kCaptionKeys, sourceText);
+    }
+}
+
+void TnxLanguage::SetSourceHint(QObject* object, const QString& sourceText) {
+    if (object != nullptr) {
+        WriteSourceText(object, TextPropertiesOf(object).hint, kHintKeys, sourceText);
+    }
+}
 
 TnxLanguage::TnxLanguage(QObject* AOwner) : TnxLanguage(AOwner, LanguageFilePath()) {}
 
@@ -199,6 +226,18 @@ void TnxLanguage::SetLang(const QString& V) {
     }
 }
 
+void TnxLanguage::SelectUserLanguageAfterLoading() {
+    const int index = GetLanguageIndexByShortID(GetUserLanguageCode());
+    if (index < 0) {
+        return;
+    }
+    SelectCurrentLanguageTable(&FLanguages.languages[size_t(index)], this);
+    for (QWidget* form : RegisteredForms()) {
+        QStringList texts;
+        TranslateComponent(form, texts, true);
+    }
+}
+
 void TnxLanguage::SetAutoSelect(bool B) {
     FAutoSelect = B;
     if (B) {
@@ -267,8 +306,9 @@ void TnxLanguage::TranslateTree(QObject* C, QStringList& ATextList, QList<QObjec
     const QSet<QString> custom = LowerSet(FTranslateCustomClassList);
     QSet<const QObject*> seen(AList.cbegin(), AList.cend());
 
+    // A property write may run the owner's code; an object it destroys is not walked.
     struct Level {
-        QObject* object;
+        QPointer<QObject> object;
         QString base;
     };
     // Depth first in the owner's order, as a recursive walk would go, without recursion so a
@@ -276,7 +316,13 @@ void TnxLanguage::TranslateTree(QObject* C, QStringList& ATextList, QList<QObjec
     QList<Level> pending{{C, BaseName}};
     while (!pending.isEmpty()) {
         const Level level = pending.takeLast();
+        if (level.object.isNull()) {
+            continue;
+        }
         TranslateProperties(level.object, ATextList, ATranslate);
+        if (level.object.isNull()) {
+            continue;
+        }
         const QString childBase = IsForm(level.object)
                                       ? level.base
                                       : level.base + QLatin1Char('.') + level.object->objectName();

@@ -93,8 +93,8 @@ void TnxMenuItemEx::DoClick() {
 // ----------------------------------------------------------------------------------- levels
 
 TnxMenuItemsEx::TnxMenuItemsEx(TnxMenuEx* RootMenu, TnxMenuItemEx* OwnerItem)
-    : FItemDefaultFont(theme::UiFont(15, true)), FItemDefaultFontFill(theme::Text()),
-      FRootMenu(RootMenu), FOwnerItem(OwnerItem) {}
+    : FItemDefaultFont(theme::UiFont(15)), FItemDefaultFontFill(theme::Text()), FRootMenu(RootMenu),
+      FOwnerItem(OwnerItem) {}
 
 TnxMenuItemsEx::~TnxMenuItemsEx() {
     // Sub-levels go first with their entries; then this level's window.
@@ -169,6 +169,10 @@ TnxMenuItemEx* TnxMenuItemsEx::Items(int Index) const {
 void TnxMenuItemsEx::Delete(int Index) {
     Items(Index)->FSubItems->CloseAll();
     FItems.erase(FItems.begin() + Index);
+    // A remembered row that no longer exists is no row.
+    if (FItemIndex >= Count()) {
+        FItemIndex = -1;
+    }
 }
 
 void TnxMenuItemsEx::Clear() {
@@ -176,6 +180,7 @@ void TnxMenuItemsEx::Clear() {
         item->FSubItems->CloseAll();
     }
     FItems.clear();
+    FItemIndex = -1;
 }
 
 void TnxMenuItemsEx::SetItemIndex(std::int32_t Value) {
@@ -298,6 +303,7 @@ void TnxMenuItemsEx::BuildPopup(QWidget* TargetWindow, const QRect& TargetGlobal
     }
     // 4. The row of the selected menu id, else the remembered row (nothing past the end).
     box->SetItemIndex(selectRow >= 0 ? selectRow : (remembered < Count() ? remembered : -1));
+    FItemIndex = box->ItemIndex();
 
     const TMenuParams& look = (custom && UseParentParameter) ? rootParams : FParameters;
     box->SetContentMargins(custom ? look.BGMargins : QMargins());

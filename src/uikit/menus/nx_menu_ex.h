@@ -3,7 +3,9 @@
 // TnxMenuItemsEx of TnxMenuItemEx entries; an entry with sub-entries opens the next level.
 // Every entry carries an ItemID built from its position: N on the top level, the parent's
 // ItemID x 100 + N below it, N being the number in the entry's name "ItemN".
+#include "uikit/functions/function_manager.h"
 #include "uikit/menus/menu_params.h"
+#include "uikit/menus/menu_popup.h"
 
 #include <QByteArray>
 #include <QFont>
