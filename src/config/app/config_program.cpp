@@ -43,6 +43,9 @@ int RunConfigProgram(int argc, char** argv) {
     }
 
     TqdGMConfigMain window(*dm);
+    // Ends every loop, a modal dialog's included: nothing is asked and nothing saved.
+    QObject::connect(&window, &TqdGMConfigMain::TerminateRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     LogStartupStage("window");
     const int served = window.StartServing(&error);
     if (served == static_cast<int>(platform::WindowMessageServer::ListenResult::AnotherInstance)) {

@@ -333,8 +333,8 @@ void TqdGMConfigMain::TMCloseConfig() {
         FCloseAfterApply = true;
         return;
     }
-    FClosingWithoutQuestion = true;
     close();
+    Q_EMIT TerminateRequested();
 }
 
 void TqdGMConfigMain::TMProfileChanged(std::int64_t wParam) {
@@ -409,7 +409,6 @@ void TqdGMConfigMain::CloseMainWindow() {
         return;
     }
     AskSaveChanges();
-    FClosingWithoutQuestion = true;
     close();
 }
 
@@ -466,8 +465,7 @@ bool TqdGMConfigMain::ApplySettings() {
     Q_EMIT ApplyFinished(result);
     if (FCloseAfterApply) {
         FCloseAfterApply = false;
-        FClosingWithoutQuestion = true;
-        QTimer::singleShot(0, this, [this] { close(); });
+        QTimer::singleShot(0, this, [this] { TMCloseConfig(); });
     }
     return result == ApplyResult::Written;
 }
@@ -516,7 +514,6 @@ void TqdGMConfigMain::TimerProcessTimer() {
 void TqdGMConfigMain::Timer2Timer() {
     if (ProgressBarTime->isHidden()) {
         Timer2->stop();
-        FClosingWithoutQuestion = true;
         close();
     }
 }

@@ -109,6 +109,8 @@ Q_SIGNALS:
     // The language changed: the pages translate their texts again.
     void LanguageApplied();
     void ApplyFinished(tzgm::config::ApplyResult result);
+    // TM_CLOSECONFIG: the program ends at once (the window has closed without a question).
+    void TerminateRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -171,7 +173,6 @@ private:
     bool FApplyWaitsForArrival = false;
     // A close asked for while Apply ran (TM_CLOSECONFIG, the system's close command).
     bool FCloseAfterApply = false;
-    bool FClosingWithoutQuestion = false;
     bool FStartupErrorsShown = false;
     ApplyResult FLastApplyResult = ApplyResult::NoDevice;
 };

@@ -12,6 +12,7 @@
 #include "platform/pointer_settings.h"
 #include "platform/window_handle.h"
 #include "support/fake_device.h"
+#include "support/recording_pointer_settings.h"
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"
 #include "support/wait_until.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -48,16 +50,17 @@ protected:
               return answer;
           }) {}
 
-    void create() {
+    void create(TDM* data = nullptr) {
         auto command =
             std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
         tzgm::test::useFakeDevice(*command, device);
         TqdGMConfigMain::Components components;
         components.command = std::move(command);
-        components.pointer = platform::createKeepingPointerSettings();
+        components.pointer = pointer;
+        components.languageFile = languageFile;
         components.programFolder = dir.path();
         components.startMonitor = false;
-        window = std::make_unique<TqdGMConfigMain>(dm, std::move(components));
+        window = std::make_unique<TqdGMConfigMain>(data ? *data : dm, std::move(components));
         window->show();
     }
 
@@ -74,6 +77,9 @@ protected:
     TemporaryRegistry registry;
     TDM dm;
     std::shared_ptr<FakeDeviceLog> device = std::make_shared<FakeDeviceLog>();
+    std::shared_ptr<tzgm::test::RecordingPointerSettings> pointer =
+        std::make_shared<tzgm::test::RecordingPointerSettings>();
+    QString languageFile = dir.filePath(QStringLiteral("absent.local"));
     int answer = 2;
     QStringList questions;
     ScopedMessageDialogAnswer dialogs;
@@ -249,6 +255,98 @@ TEST_F(MainWindowTest, TheMonitorsExitClosesAtOnceWithoutAskingOrSaving) {
     exitFromMonitor.join();
     EXPECT_TRUE(questions.isEmpty());
     EXPECT_FALSE(registry.get(kRegistryKeyPath, ProfileValueName(1)).has_value());
+}
+
+TEST_F(MainWindowTest, StoredValuesThatCouldNotBeReadAreShownOnceTheWindowIsUp) {
+    registry.put(kRegistryKeyPath, ProfileValueName(2), platform::REG_SZ, QByteArray("x\0", 2));
+    TDM damaged;
+    ASSERT_FALSE(damaged.StartupErrors().empty());
+    create(&damaged);
+    ASSERT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Warning! / Some stored settings could not "
+                                                       "be read")));
+    EXPECT_TRUE(questions[0].contains(QString::fromStdString(damaged.StartupErrors().front())));
+    window->hide();
+    window->show();
+    test::runEventLoopFor(100ms);
+    EXPECT_EQ(questions.size(), 1) << "shown once, not at every show";
+}
+
+TEST_F(MainWindowTest, MovedPointerValuesAreAppliedOnAWorkerOncePerChange) {
+    create();
+    ScopedPauseHandler noWait([](int) {});
+    window->State().PointerSettingsChanged = true;
+    window->State().SystemMouseSettings = {14, 6, 2};
+    click("BSBTNAPPLY");
+    ASSERT_TRUE(pointer->waitForCalls(3));
+    const auto calls = pointer->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].setting, platform::PointerSetting::AccelerationLevel);
+    EXPECT_EQ(calls[0].value, 2);
+    EXPECT_EQ(calls[1].setting, platform::PointerSetting::PointerSpeed);
+    EXPECT_EQ(calls[1].value, 14);
+    EXPECT_EQ(calls[2].setting, platform::PointerSetting::WheelScrollLines);
+    EXPECT_EQ(calls[2].value, 6);
+    EXPECT_NE(calls[0].thread, std::this_thread::get_id());
+
+    click("BSBTNAPPLY");
+    test::runEventLoopFor(200ms);
+    EXPECT_EQ(pointer->calls().size(), 3u);
+}
+
+TEST_F(MainWindowTest, ProfileChangedReloadsTheShownProfileOnly) {
+    create();
+    ASSERT_EQ(window->StartServing(), 0);
+    // Another writer stores profile 0 with another pointer speed.
+    auto stored = std::make_unique<TMouseProfileInfoLayerkeyEx>();
+    ASSERT_TRUE(dm.ReadProfileInfo(*stored, 0));
+    stored->MouseSettingInfo.PointerSpeed = 19;
+    {
+        TDM writer;
+        ASSERT_TRUE(writer.SaveBackToProfileInfo(*stored, 0));
+        ASSERT_TRUE(writer.SaveProfileInfoToRegistry(0));
+    }
+    QList<int> shown;
+    QObject::connect(window.get(), &TqdGMConfigMain::ProfileShown, [&](int p) { shown << p; });
+    const auto send = [](std::int64_t profile) {
+        std::thread sender([profile] {
+            platform::sendWindowMessage(QStringLiteral("TqdGMConfigMain"), TM_PROFILECHANGED,
+                                        profile, 0);
+        });
+        // The window answers from this thread's event loop.
+        std::atomic<bool> done{false};
+        std::thread waiter([&] {
+            sender.join();
+            done = true;
+        });
+        waitUntil([&] { return done.load(); });
+        waiter.join();
+    };
+    send(3);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_NE(dm.FCurrentMouseSettingInfo.PointerSpeed, 19);
+    send(0);
+    EXPECT_EQ(shown, QList<int>{0});
+    EXPECT_EQ(dm.FCurrentMouseSettingInfo.PointerSpeed, 19);
+    EXPECT_EQ(window->State().SystemMouseSettings.PointerSpeed, 19);
+}
+
+TEST_F(MainWindowTest, ApplyLanguageShowsTheFrameInTheStoredLanguage) {
+    languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
+    if (!QFile::exists(languageFile)) {
+        GTEST_SKIP() << "nx.local is not built";
+    }
+    create();
+    EXPECT_EQ(control("BSBTNAPPLY")->text(), QStringLiteral("APPLY"));
+    dm.FAllProfileSettingInfo.CurrentLanguage = 1; // "0804"
+    window->HandleWindowMessage(TM_APPLYLANGUAGE, 0, 0);
+    EXPECT_EQ(control("BSBTNAPPLY")->text(), QStringLiteral("应用"));
+    EXPECT_EQ(control("BtnMainConfig")->text(), QStringLiteral("主要设置"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("游戏鼠标设置"));
+    dm.FAllProfileSettingInfo.CurrentLanguage = 0;
+    window->ApplyLanguage();
+    EXPECT_EQ(control("BSBTNAPPLY")->text(), QStringLiteral("APPLY"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Gaming Mouse Settings"));
 }
 
 TEST_F(MainWindowTest, ASecondWindowOfTheClassIsNeverServed) {

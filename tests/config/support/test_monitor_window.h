@@ -2,12 +2,15 @@
 // A stand-in for the monitor's main window in tests: serves the window class "TqdMonitorMain"
 // on a thread of its own (the configuration window's send blocks its own thread until the
 // answer) and records every message. A hung monitor is one whose handler takes longer than
-// the send time-out.
+// the send time-out. The thread is a plain std::thread handing over through a mutex, so the
+// thread checker sees every hand-over.
 #include "platform/window_message_server.h"
 
-#include <QThread>
+#include <QEventLoop>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -24,10 +27,31 @@ struct ReceivedMessage {
 class TestMonitorWindow {
 public:
     explicit TestMonitorWindow(std::chrono::milliseconds handlerTime = {}) {
-        thread_.start();
-        server_ = new platform::WindowMessageServer(QStringLiteral("TqdMonitorMain"));
-        server_->moveToThread(&thread_);
-        server_->setMessageHandler(
+        thread_ = std::thread([this, handlerTime] { serve(handlerTime); });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return started_; });
+    }
+    ~TestMonitorWindow() {
+        stop_ = true;
+        thread_.join();
+    }
+    TestMonitorWindow(const TestMonitorWindow&) = delete;
+    TestMonitorWindow& operator=(const TestMonitorWindow&) = delete;
+
+    bool listening() const {
+        std::lock_guard lock(mutex_);
+        return listening_;
+    }
+    std::vector<ReceivedMessage> messages() const {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+private:
+    void serve(std::chrono::milliseconds handlerTime) {
+        QEventLoop loop;
+        platform::WindowMessageServer server(QStringLiteral("TqdMonitorMain"));
+        server.setMessageHandler(
             [this, handlerTime](std::uint32_t msg, std::int64_t w, std::int64_t l) {
                 if (handlerTime.count() > 0) {
                     std::this_thread::sleep_for(handlerTime);
@@ -36,34 +60,26 @@ public:
                 messages_.push_back({msg, w, l});
                 return std::int64_t{0};
             });
-        QMetaObject::invokeMethod(
-            server_,
-            [this] {
-                listening_ =
-                    server_->listen() == platform::WindowMessageServer::ListenResult::Listening;
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~TestMonitorWindow() {
-        QMetaObject::invokeMethod(
-            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    TestMonitorWindow(const TestMonitorWindow&) = delete;
-    TestMonitorWindow& operator=(const TestMonitorWindow&) = delete;
-
-    bool listening() const { return listening_; }
-    std::vector<ReceivedMessage> messages() const {
-        std::lock_guard lock(mutex_);
-        return messages_;
+        const bool ok = server.listen() == platform::WindowMessageServer::ListenResult::Listening;
+        {
+            std::lock_guard lock(mutex_);
+            listening_ = ok;
+            started_ = true;
+        }
+        changed_.notify_all();
+        while (!stop_) {
+            loop.processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        server.close();
     }
 
-private:
-    QThread thread_;
-    platform::WindowMessageServer* server_ = nullptr;
-    bool listening_ = false;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool started_ = false;
+    bool listening_ = false;
     std::vector<ReceivedMessage> messages_;
 };
 
