@@ -4,7 +4,6 @@
 
 #include "config/mainwindow/main_window.h"
 #include "config/pages/config_pages_view.h"
-#include "config/pages/page_platform.h"
 #include "core/driver/nx_std_command.h"
 #include "core/store/dm.h"
 #include "platform/pointer_settings.h"
@@ -47,27 +46,13 @@ void PagesShots(const QDir& out, int language, const QString& suffix) {
     config::TqdGMConfigMain::Components components;
     components.command =
         std::make_unique<TnxSTDCommand>(home.filePath(QStringLiteral("absent.ini")), nullptr);
-    auto pointer = platform::createKeepingPointerSettings();
     components.pointer = platform::createKeepingPointerSettings();
     components.programFolder = QCoreApplication::applicationDirPath();
     components.startMonitor = false;
-    config::TqdGMConfigMain window(dm, std::move(components));
-
     NoDialogs dialogs;
-    config::CommandPageDevice device(window.nxSTDCommand1());
-    config::PlatformPageDesktop desktop(*pointer, {});
-    config::NxPageLanguage nx(window.Language());
-    config::ConfigPages pages(window.DM(), window.State(), dialogs, device, desktop, nx);
-    config::PageContainers containers;
-    for (int k = 0; k < 4; ++k) {
-        containers.Pages[static_cast<std::size_t>(k)] = window.Page(k);
-    }
-    containers.BottomBar = window.BottomBar();
-    containers.TopBar = &window;
-    config::ConfigPagesView view(pages, containers, &window);
-    QObject::connect(&window, &config::TqdGMConfigMain::LanguageApplied, &pages,
-                     [&pages] { pages.ApplyLanguage(); });
-    view.Initialize();
+    components.pageDialogs = &dialogs;
+    config::TqdGMConfigMain window(dm, std::move(components));
+    config::ConfigPagesView& view = *window.PagesView();
     window.move(40, 40);
     window.show();
 

@@ -3,8 +3,17 @@
 #include "config/app/startup_log.h"
 #include "config/app/window_message_numbers.h"
 #include "config/apply/system_mouse_settings.h"
+#include "config/dialogs/combo_key_form.h"
+#include "config/dialogs/fire_key_form.h"
+#include "config/dialogs/options_form.h"
+#include "config/dialogs/single_key_form.h"
+#include "config/macro/macro_form.h"
 #include "config/mainwindow/frame_button.h"
 #include "config/mainwindow/message_dialog.h"
+#include "config/pages/config_pages.h"
+#include "config/pages/config_pages_view.h"
+#include "config/pages/page_platform.h"
+#include "config/pages/window_page_dialogs.h"
 #include "core/driver/nx_std_command.h"
 #include "core/driver/nx_thread.h"
 #include "core/records/constant_tables.h"
@@ -30,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -47,8 +57,16 @@ constexpr int kTopBandHeight = 56;
 constexpr int kTabRowTop = 60;
 constexpr int kTabHeight = 34;
 constexpr int kPageTop = kTabRowTop + kTabHeight + 6;
-constexpr int kBottomBandHeight = 72;
-constexpr int kPageHeight = TqdGMConfigMain::kHeight - kBottomBandHeight - kPageTop;
+// The bottom band holds the pages' profile, memory-slot, file and report-rate rows at its left
+// and OK, APPLY and CANCEL at its right, with a margin above and below the rows.
+constexpr int kBottomMargin = 12;
+constexpr int kBottomBandHeight = kBottomAreaHeight + 2 * kBottomMargin;
+constexpr int kBottomBandTop = TqdGMConfigMain::kHeight - kBottomBandHeight;
+constexpr int kFrameButtonStride = 92;
+constexpr int kBottomBarWidth = TqdGMConfigMain::kWidth - 32 - 3 * kFrameButtonStride;
+constexpr int kPageAreaHeight = kBottomBandTop - 8 - kPageTop;
+static_assert(kPageAreaHeight >= kPageHeight, "a page must fit above the bottom band");
+static_assert(kBottomBarWidth >= kBottomAreaWidth, "the bottom rows must fit beside OK");
 
 const QString kWarningTitle = QStringLiteral("Warning!");
 const QString kSaveQuestion =
@@ -105,6 +123,9 @@ TqdGMConfigMain::TqdGMConfigMain(TDM& dm, Components components, QWidget* parent
     nxLanguage1 = new uikit::TnxLanguage(this, languageFile);
     nxLanguage1->setObjectName(QStringLiteral("nxLanguage1"));
     BuildFrame();
+    if (components.hostPages) {
+        BuildPages(components.pageDialogs);
+    }
     InitializeMainWindow();
 }
 
@@ -112,6 +133,10 @@ TqdGMConfigMain::~TqdGMConfigMain() {
     if (FServer) {
         FServer->close();
     }
+    // The view's controls call into the pages: both go before the widgets do.
+    delete FPagesView;
+    FPagesView = nullptr;
+    FPages.reset();
 }
 
 QString TqdGMConfigMain::ProgramFolder() const {
@@ -156,7 +181,7 @@ void TqdGMConfigMain::BuildFrame() {
                                                       "PageColorControl", "PageHelp"};
     TabControlMain = new QStackedWidget(this);
     TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
-    TabControlMain->setGeometry(16, kPageTop, kWidth - 32, kPageHeight);
+    TabControlMain->setGeometry(16, kPageTop, kWidth - 32, kPageAreaHeight);
     for (int k = 0; k < kPageCount; ++k) {
         auto* tab =
             new uikit::TvgBitmapStateButton(QString::fromLatin1(tabNames[k]), QString(), this);
@@ -176,22 +201,21 @@ void TqdGMConfigMain::BuildFrame() {
 
     FBottomBar = new QWidget(this);
     FBottomBar->setObjectName(QStringLiteral("BottomBar"));
-    FBottomBar->setGeometry(16, kHeight - kBottomBandHeight + 8, kWidth - 32 - 3 * 92,
-                            kBottomBandHeight - 16);
-    const int buttonTop = kHeight - kBottomBandHeight + (kBottomBandHeight - 32) / 2;
+    FBottomBar->setGeometry(16, kBottomBandTop + kBottomMargin, kBottomBarWidth, kBottomAreaHeight);
+    const int buttonTop = kBottomBandTop + (kBottomBandHeight - 32) / 2;
     const auto textButton = [this](const char* name) {
         auto* b = new uikit::TvgBitmapStateButton(QString::fromLatin1(name), QString(), this);
         b->setFont(uikit::theme::UiFont(12, true));
         return b;
     };
     BSBTNOK = textButton("BSBTNOK");
-    BSBTNOK->setGeometry(kWidth - 16 - 3 * 92 + 8, buttonTop, 84, 32);
+    BSBTNOK->setGeometry(kWidth - 16 - 3 * kFrameButtonStride + 8, buttonTop, 84, 32);
     connect(BSBTNOK, &QAbstractButton::clicked, this, [this] { DoOK(); });
     BSBTNAPPLY = textButton("BSBTNAPPLY");
-    BSBTNAPPLY->setGeometry(kWidth - 16 - 2 * 92 + 8, buttonTop, 84, 32);
+    BSBTNAPPLY->setGeometry(kWidth - 16 - 2 * kFrameButtonStride + 8, buttonTop, 84, 32);
     connect(BSBTNAPPLY, &QAbstractButton::clicked, this, [this] { DoApply(); });
     BSBTNCANCEL = textButton("BSBTNCANCEL");
-    BSBTNCANCEL->setGeometry(kWidth - 16 - 92 + 8, buttonTop, 84, 32);
+    BSBTNCANCEL->setGeometry(kWidth - 16 - kFrameButtonStride + 8, buttonTop, 84, 32);
     connect(BSBTNCANCEL, &QAbstractButton::clicked, this, [this] { CloseMainWindow(); });
 
     TimerProcess = new QTimer(this);
@@ -204,6 +228,52 @@ void TqdGMConfigMain::BuildFrame() {
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 }
 
+void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
+    if (!FPointer) {
+        FPointer = platform::createPointerSettings();
+    }
+    if (dialogs == nullptr) {
+        FProgramDialogs = std::make_unique<WindowPageDialogs>(this);
+        FProgramDialogs->SingleKeyLauncher = [](TSINGLEKEYINFO& info, QWidget* owner) {
+            return ShowSingleKeyForm(info, owner);
+        };
+        FProgramDialogs->ComboKeyLauncher = [](TCOMBOKEYINFO& info, QWidget* owner) {
+            return ShowComboKeyForm(info, owner);
+        };
+        FProgramDialogs->FireKeyLauncher = [](TFIREKEYINFO& info, QWidget* owner) {
+            return ShowFireKeyForm(info, owner);
+        };
+        FProgramDialogs->OptionsLauncher = [](TLayerkeyOptions& options, QWidget* owner) {
+            return ShowOptionsForm(options, owner);
+        };
+        FProgramDialogs->MacroLauncher =
+            [](const TMouseProfileInfoLayerkeyEx& profile, TMouseButtonConfigInfoLayerkeyEx& set,
+               TMACROKEYINFOLIST& macros, int& current,
+               QWidget* owner) { return ShowMacroForm(profile, set, macros, current, owner); };
+        dialogs = FProgramDialogs.get();
+    }
+    FPageDevice = std::make_unique<CommandPageDevice>(*FCommand);
+    // The language switch posts TM_APPLYLANGUAGE to this window; it arrives through the event
+    // queue, after the window may have gone.
+    QPointer<TqdGMConfigMain> self(this);
+    FPageDesktop = std::make_unique<PlatformPageDesktop>(
+        *FPointer, [self](unsigned msg, qint64 wParam, qint64 lParam) {
+            if (self) {
+                self->HandleWindowMessage(msg, wParam, lParam);
+            }
+        });
+    FPageLanguage = std::make_unique<NxPageLanguage>(*nxLanguage1);
+    FPages = std::make_unique<ConfigPages>(FDM, FState, *dialogs, *FPageDevice, *FPageDesktop,
+                                           *FPageLanguage);
+    PageContainers containers;
+    for (int k = 0; k < kPageCount; ++k) {
+        containers.Pages[static_cast<std::size_t>(k)] = Page(k);
+    }
+    containers.BottomBar = FBottomBar;
+    containers.TopBar = this;
+    FPagesView = new ConfigPagesView(*FPages, containers, this);
+}
+
 void TqdGMConfigMain::InitializeMainWindow() {
     FState.PointerSettingsChanged = false;
     ApplyLanguage();
@@ -211,9 +281,23 @@ void TqdGMConfigMain::InitializeMainWindow() {
     FState.MouseTestCentreCount = 1;
     SelectMainTab(0);
     RefreshCopies();
-    // A slot binding above 4 switches no profile; a negative one neither.
-    ShowProfile(FDM.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile]);
+    if (FPages) {
+        // The pages' share: the language list, the macro menu, the seven page refreshes, the
+        // options menu's checks, the slot labels and the profile of memory slot Mode1.
+        FPagesView->Initialize();
+    } else {
+        // A slot binding above 4 switches no profile; a negative one neither.
+        ShowProfile(FDM.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile]);
+    }
     LoadCursors();
+    if (FPages) {
+        FPagesView->ApplyCursors(FHandCursor, FArrowCursor);
+        // From now on a profile the window shows and a language it applies reach the pages.
+        connect(this, &TqdGMConfigMain::ProfileShown, FPages.get(),
+                [this](int) { FPages->ProfileShownElsewhere(); });
+        connect(this, &TqdGMConfigMain::LanguageApplied, FPages.get(),
+                [this] { FPages->ApplyLanguage(); });
+    }
     FState.SettingsModified = false;
 }
 
@@ -316,7 +400,13 @@ std::int64_t TqdGMConfigMain::HandleWindowMessage(std::uint32_t msg, std::int64_
         TMCloseConfig();
         return 0;
     case TM_PROFILECHANGED:
-        TMProfileChanged(wParam);
+        // The pages reload the profile, its copies and every page; the window's own reload
+        // serves a window without pages.
+        if (FPages) {
+            FPages->TMProfileChanged(wParam);
+        } else {
+            TMProfileChanged(wParam);
+        }
         return 0;
     case TM_APPLYLANGUAGE:
         ApplyLanguage();
@@ -398,9 +488,8 @@ void TqdGMConfigMain::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setPen(uikit::theme::Border());
     p.drawLine(16, kTopBandHeight, kWidth - 16, kTopBandHeight);
-    p.fillRect(QRect(1, kHeight - kBottomBandHeight, kWidth - 2, kBottomBandHeight - 1),
-               uikit::theme::Panel());
-    p.drawLine(1, kHeight - kBottomBandHeight, kWidth - 2, kHeight - kBottomBandHeight);
+    p.fillRect(QRect(1, kBottomBandTop, kWidth - 2, kBottomBandHeight - 1), uikit::theme::Panel());
+    p.drawLine(1, kBottomBandTop, kWidth - 2, kBottomBandTop);
     LogFirstPaint();
 }
 

@@ -5,8 +5,10 @@
 // progress), the four page tabs with their page area, and the bottom band with OK, APPLY and
 // CANCEL beside the room the profile and report-rate controls take.
 //
-// Pages plug in through Page(k) (a plain container per tab) and BottomBar(); they edit the
-// data module's working copies and the shared State(), and set State().SettingsModified.
+// The window hosts the pages (ConfigPages and its view) in Page(k) (a plain container per tab)
+// and BottomBar(), and hands them the program's dialogs, mouse, desktop and language; they
+// edit the data module's working copies and the shared State(), and set
+// State().SettingsModified. Tests and tools may leave the pages out and host their own.
 //
 // While Apply runs, every control that edits, sends or closes is disabled, window messages
 // wait (TM_CLOSECONFIG closes the window as soon as the sequence ends) and a device arrival
@@ -46,7 +48,14 @@ class TvgLabel;
 
 namespace tzgm::config {
 
+class ConfigPages;
+class ConfigPagesView;
 class FrameButton;
+class NxPageLanguage;
+class PageDevice;
+class PageDialogs;
+class PlatformPageDesktop;
+class WindowPageDialogs;
 
 class TqdGMConfigMain : public uikit::TnxBorderlessWindow, public ApplyHost {
     Q_OBJECT
@@ -67,6 +76,11 @@ public:
         bool startMonitor = true;
         // The language file; empty: nx.local in the program folder.
         QString languageFile;
+        // Whether the window builds and hosts its pages (the program's window always does).
+        bool hostPages = true;
+        // The dialogs the pages open; null: the program's own (key dialogs, Layerkey options,
+        // macro manager, message dialog, file dialogs). Not owned; outlives the window.
+        PageDialogs* pageDialogs = nullptr;
     };
 
     explicit TqdGMConfigMain(TDM& dm, QWidget* parent = nullptr);
@@ -102,6 +116,11 @@ public:
     // The program folder's cursors, once loaded: for the pages' clickable controls and tracks.
     const QCursor& HandCursor() const { return FHandCursor; }
     const QCursor& ArrowCursor() const { return FArrowCursor; }
+    // The hosted pages and their view; null when the window was built without them.
+    ConfigPages* Pages() const { return FPages.get(); }
+    ConfigPagesView* PagesView() const { return FPagesView; }
+    // The program's dialogs handed to the pages (null when tests hand in their own).
+    WindowPageDialogs* ProgramPageDialogs() const { return FProgramDialogs.get(); }
 
 Q_SIGNALS:
     // A profile was shown (window creation, TM_PROFILECHANGED): the pages refresh from it.
@@ -128,6 +147,8 @@ private:
 
     void InitializeMainWindow();
     void BuildFrame();
+    // The pages' services, the pages and their view in the window's containers.
+    void BuildPages(PageDialogs* dialogs);
     void FormShow();
     void RefreshCopies();
     void RefreshTitle();
@@ -149,6 +170,14 @@ private:
     bool FStartMonitor = true;
     std::unique_ptr<TApplySequence> FApply;
     std::unique_ptr<platform::WindowMessageServer> FServer;
+
+    // The pages and their services; the view is a child of the window.
+    std::unique_ptr<WindowPageDialogs> FProgramDialogs;
+    std::unique_ptr<PageDevice> FPageDevice;
+    std::unique_ptr<PlatformPageDesktop> FPageDesktop;
+    std::unique_ptr<NxPageLanguage> FPageLanguage;
+    std::unique_ptr<ConfigPages> FPages;
+    ConfigPagesView* FPagesView = nullptr;
 
     QTimer* TimerProcess = nullptr;
     QTimer* Timer2 = nullptr;

@@ -6,6 +6,7 @@
 #include "config/app/window_message_numbers.h"
 #include "config/mainwindow/main_window.h"
 #include "config/mainwindow/message_dialog.h"
+#include "config/pages/config_pages.h"
 #include "core/device/device_pause.h"
 #include "core/driver/nx_std_command.h"
 #include "core/store/dm.h"
@@ -274,6 +275,10 @@ TEST_F(MainWindowTest, StoredValuesThatCouldNotBeReadAreShownOnceTheWindowIsUp) 
 
 TEST_F(MainWindowTest, MovedPointerValuesAreAppliedOnAWorkerOncePerChange) {
     create();
+    // The pages' refreshes at creation set the profile's double-click time; Apply's are counted.
+    ASSERT_FALSE(pointer->calls().empty());
+    EXPECT_EQ(pointer->calls().back().setting, platform::PointerSetting::DoubleClickTime);
+    pointer->clear();
     ScopedPauseHandler noWait([](int) {});
     window->State().PointerSettingsChanged = true;
     window->State().SystemMouseSettings = {14, 6, 2};
@@ -323,12 +328,14 @@ TEST_F(MainWindowTest, ProfileChangedReloadsTheShownProfileOnly) {
         waiter.join();
     };
     send(3);
-    EXPECT_TRUE(shown.isEmpty());
     EXPECT_NE(dm.FCurrentMouseSettingInfo.PointerSpeed, 19);
     send(0);
-    EXPECT_EQ(shown, QList<int>{0});
     EXPECT_EQ(dm.FCurrentMouseSettingInfo.PointerSpeed, 19);
     EXPECT_EQ(window->State().SystemMouseSettings.PointerSpeed, 19);
+    // The pages reload it, once: the window does not show it a second time.
+    ASSERT_NE(window->Pages(), nullptr);
+    EXPECT_EQ(window->Pages()->View().PointerSpeedTrack, 19);
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(MainWindowTest, ApplyLanguageShowsTheFrameInTheStoredLanguage) {

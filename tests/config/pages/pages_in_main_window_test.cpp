@@ -31,23 +31,11 @@ protected:
         components.pointer = platform::createKeepingPointerSettings();
         components.startMonitor = false;
         components.languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
+        components.pageDialogs = &dialogs;
         window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
         language = std::make_unique<NxPageLanguage>(window->Language());
-        pages = std::make_unique<ConfigPages>(window->DM(), window->State(), dialogs, device,
-                                              desktop, *language);
-        PageContainers containers;
-        for (int k = 0; k < 4; ++k) {
-            containers.Pages[static_cast<std::size_t>(k)] = window->Page(k);
-        }
-        containers.BottomBar = window->BottomBar();
-        containers.TopBar = window.get();
-        view = std::make_unique<ConfigPagesView>(*pages, containers, window.get());
-        QObject::connect(window.get(), &TqdGMConfigMain::ProfileShown, pages.get(),
-                         [this](int) { pages->ProfileShownElsewhere(); });
-        QObject::connect(window.get(), &TqdGMConfigMain::LanguageApplied, pages.get(),
-                         [this] { pages->ApplyLanguage(); });
-        view->Initialize();
-        view->ApplyCursors(window->HandCursor(), window->ArrowCursor());
+        pages = window->Pages();
+        view = window->PagesView();
         window->show();
     }
     template <typename T = QWidget> T* find(const char* name) {
@@ -60,13 +48,11 @@ protected:
     TemporaryRegistry registry;
     std::shared_ptr<FakeDeviceLog> log = std::make_shared<FakeDeviceLog>();
     std::unique_ptr<TDM> dm = std::make_unique<TDM>();
-    std::unique_ptr<TqdGMConfigMain> window;
     ScriptedDialogs dialogs;
-    RecordingDevice device;
-    RecordingDesktop desktop;
+    std::unique_ptr<TqdGMConfigMain> window;
     std::unique_ptr<NxPageLanguage> language;
-    std::unique_ptr<ConfigPages> pages;
-    std::unique_ptr<ConfigPagesView> view;
+    ConfigPages* pages = nullptr;
+    ConfigPagesView* view = nullptr;
 };
 
 TEST_F(PagesInMainWindow, ThePagesFillTheWindowsContainers) {
