@@ -330,6 +330,10 @@ void TqdGMConfigMain::SelectMainTab(int k) {
     if (k < 0 || k >= kPageCount) {
         return;
     }
+    // The pages other than the first are built when their tab is first shown.
+    if (FPagesView != nullptr) {
+        FPagesView->EnsurePage(k);
+    }
     TabControlMain->setCurrentIndex(k);
     for (int i = 0; i < kPageCount; ++i) {
         FTabButtons[static_cast<std::size_t>(i)]->setChecked(i == k);

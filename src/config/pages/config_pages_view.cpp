@@ -159,6 +159,7 @@ ConfigPagesView::ConfigPagesView(ConfigPages& Pages, QWidget* Window, const Help
     BuildTopArea();
     FTopArea->setParent(Window);
     BuildTabControl();
+    FPageBuilt.fill(true);
     FTabControl->setParent(Window);
     FBottomArea = new QWidget(Window);
     FBottomArea->setObjectName(QStringLiteral("LayoutBottom"));
@@ -173,10 +174,8 @@ ConfigPagesView::ConfigPagesView(ConfigPages& Pages, const PageContainers& Conta
     : QObject(Parent), FPages(Pages), FHelp(Help) {
     FTopArea = Containers.TopBar;
     BuildHiddenTopControls(FTopArea);
-    Fill(Containers.Pages[0], BuildMainSettingPage());
-    Fill(Containers.Pages[1], BuildSensitivityPage());
-    Fill(Containers.Pages[2], BuildColourPage());
-    Fill(Containers.Pages[3], BuildHelpPage());
+    FPageContainers = Containers.Pages;
+    EnsurePage(0);
     FTabControl = Containers.Pages[0]->parentWidget();
     FBottomArea = Containers.BottomBar;
     const QRect place = FBottomArea->geometry();
@@ -202,6 +201,39 @@ void ConfigPagesView::Fill(QWidget* Container, QWidget* Page) {
 }
 
 ConfigPagesView::~ConfigPagesView() = default;
+
+bool ConfigPagesView::PageBuilt(int Tab) const {
+    return Tab >= 0 && Tab < 4 && FPageBuilt[static_cast<std::size_t>(Tab)];
+}
+
+void ConfigPagesView::EnsurePage(int Tab) {
+    if (Tab < 0 || Tab >= 4 || PageBuilt(Tab) || FPageContainers[Tab] == nullptr) {
+        return;
+    }
+    FPageBuilt[static_cast<std::size_t>(Tab)] = true;
+    QWidget* page = nullptr;
+    switch (Tab) {
+    case 0:
+        page = BuildMainSettingPage();
+        break;
+    case 1:
+        page = BuildSensitivityPage();
+        break;
+    case 2:
+        page = BuildColourPage();
+        break;
+    default:
+        page = BuildHelpPage();
+        break;
+    }
+    Fill(FPageContainers[static_cast<std::size_t>(Tab)], page);
+    // Built in the current language; its values and cursors follow the pages' state.
+    if (FHandCursor && FArrowCursor) {
+        ApplyCursorsTo(page, *FHandCursor, *FArrowCursor);
+    }
+    ShowDPI();
+    ShowLight();
+}
 
 void ConfigPagesView::BuildTopArea() {
     FTopArea = new QWidget;
@@ -648,19 +680,24 @@ void ConfigPagesView::BuildMenus() {
 }
 
 void ConfigPagesView::ApplyCursors(const QCursor& Hand, const QCursor& Arrow) {
+    FHandCursor = std::make_unique<QCursor>(Hand);
+    FArrowCursor = std::make_unique<QCursor>(Arrow);
     for (QWidget* area : {FTopArea, FTabControl, FBottomArea}) {
-        if (area == nullptr) {
-            continue;
+        if (area != nullptr) {
+            ApplyCursorsTo(area, Hand, Arrow);
         }
-        for (PageButton* b : area->findChildren<PageButton*>()) {
-            b->setCursor(Hand);
-        }
-        for (ColourSquare* c : area->findChildren<ColourSquare*>()) {
-            c->setCursor(Hand);
-        }
-        for (QSlider* s : area->findChildren<QSlider*>()) {
-            s->setCursor(Arrow);
-        }
+    }
+}
+
+void ConfigPagesView::ApplyCursorsTo(QWidget* Area, const QCursor& Hand, const QCursor& Arrow) {
+    for (PageButton* b : Area->findChildren<PageButton*>()) {
+        b->setCursor(Hand);
+    }
+    for (ColourSquare* c : Area->findChildren<ColourSquare*>()) {
+        c->setCursor(Hand);
+    }
+    for (QSlider* s : Area->findChildren<QSlider*>()) {
+        s->setCursor(Arrow);
     }
 }
 
@@ -729,6 +766,9 @@ int ConfigPagesView::kWindowButtonSlots() {
 }
 
 void ConfigPagesView::ShowDPI() {
+    if (FDPIRows[0].Level == nullptr) {
+        return; // the page is not built yet
+    }
     const PageView& view = FPages.View();
     for (int i = 0; i < kDPIStages; ++i) {
         const DPIRowView& shown = view.DPIRows[static_cast<std::size_t>(i)];
@@ -776,6 +816,9 @@ void ConfigPagesView::ShowReportRate() {
 }
 
 void ConfigPagesView::ShowLight() {
+    if (FPreview == nullptr) {
+        return; // the page is not built yet
+    }
     const PageView& view = FPages.View();
     FPreview->SetStrokeColour(view.LightColour);
     for (const auto& [radios, tag] :

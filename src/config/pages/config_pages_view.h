@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -69,7 +70,8 @@ public:
     // bottom area as children of Window, at places that fit the 819 x 595 frame.
     ConfigPagesView(ConfigPages& Pages, QWidget* Window, const HelpPageSettings& Help = {});
     // Hosted: the window keeps its own tab buttons, version label and page stack; the view
-    // fills the containers it is given (see PageContainers).
+    // fills the containers it is given (see PageContainers). Only the first page is built at
+    // once; the window asks for each other page when its tab is first shown (EnsurePage).
     ConfigPagesView(ConfigPages& Pages, const PageContainers& Containers, QObject* Parent,
                     const HelpPageSettings& Help = {});
     ~ConfigPagesView() override;
@@ -80,6 +82,11 @@ public:
     uikit::TnxMenuEx* FunctionMenu() const { return FFunctionMenu; }
     uikit::TnxMenuEx* MemorySlotMenu() const { return FMemoryMenu; }
     uikit::TnxMenuEx* OptionsMenu() const { return FOptionsMenu; }
+
+    // Builds the page of a tab (0..3) in its container if it is not built yet and shows the
+    // pages' current values on it.
+    void EnsurePage(int Tab);
+    bool PageBuilt(int Tab) const;
 
     // Runs the pages' share of window creation and shows its result.
     void Initialize();
@@ -111,6 +118,7 @@ private:
     void BuildBottomControls(QWidget* Bottom);
     void BuildMenus();
     void ConnectPages();
+    static void ApplyCursorsTo(QWidget* Area, const QCursor& Hand, const QCursor& Arrow);
 
     void ShowButtons();
     void ShowDPI();
@@ -165,6 +173,12 @@ private:
     QLabel* FLabelWebsite = nullptr;
     QLabel* FLabelCompanyWebsite = nullptr;
     bool FCentreMouseTest = false;
+    // Hosted: the containers and which of them hold their page.
+    std::array<QWidget*, 4> FPageContainers{};
+    std::array<bool, 4> FPageBuilt{};
+    // The program's cursors, for pages built later.
+    std::unique_ptr<QCursor> FHandCursor;
+    std::unique_ptr<QCursor> FArrowCursor;
 };
 
 // Fills a drawn menu from the pages' menu tree; the ids come out the same by construction.

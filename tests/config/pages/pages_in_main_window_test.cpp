@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSlider>
 #include <QTemporaryDir>
 
 namespace tzgm::test {
@@ -38,6 +39,11 @@ protected:
         view = window->PagesView();
         window->show();
     }
+    void showEveryPage() {
+        for (int k = 3; k >= 0; --k) {
+            window->SelectMainTab(k);
+        }
+    }
     template <typename T = QWidget> T* find(const char* name) {
         T* widget = window->findChild<T*>(QString::fromUtf8(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -56,6 +62,17 @@ protected:
 };
 
 TEST_F(PagesInMainWindow, ThePagesFillTheWindowsContainers) {
+    // Only the first page is built with the window; each other one when its tab is shown, with
+    // the values the pages hold by then.
+    EXPECT_FALSE(window->State().SettingsModified);
+    EXPECT_TRUE(view->PageBuilt(0));
+    EXPECT_FALSE(view->PageBuilt(1));
+    EXPECT_FALSE(view->PageBuilt(2));
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("TrackCPI1X")), nullptr);
+    pages->DPITrackChanged(0, 0, 5);
+    showEveryPage();
+    EXPECT_EQ(find<QSlider>("TrackCPI1X")->value(), 5);
+    EXPECT_EQ(find<QSlider>("TrackCPI1X")->cursor().shape(), window->ArrowCursor().shape());
     EXPECT_EQ(find("BtnSet1")->window(), window.get());
     EXPECT_TRUE(window->Page(0)->isAncestorOf(find("BtnSet1")));
     EXPECT_TRUE(window->Page(1)->isAncestorOf(find("TrackCPI1X")));
@@ -67,7 +84,17 @@ TEST_F(PagesInMainWindow, ThePagesFillTheWindowsContainers) {
     EXPECT_TRUE(window->Page(0)->rect().contains(find("BtnSet8")->geometry().bottomRight() +
                                                  find("BtnSet8")->parentWidget()->pos()));
     EXPECT_GE(window->BottomBar()->height(), kBottomAreaHeight);
-    EXPECT_FALSE(window->State().SettingsModified);
+    EXPECT_GE(window->BottomBar()->width(), kBottomAreaWidth);
+    // The bottom rows sit below the pages, beside OK, APPLY and CANCEL, inside the frame.
+    const QRect bottom = window->BottomBar()->geometry();
+    const QRect pageArea(window->Page(0)->mapTo(window.get(), QPoint()),
+                         QSize(window->Page(0)->width(), kPageHeight));
+    EXPECT_FALSE(bottom.intersects(pageArea));
+    EXPECT_GE(window->Page(0)->width(), 787);
+    EXPECT_TRUE(window->rect().contains(bottom));
+    for (const char* name : {"BSBTNOK", "BSBTNAPPLY", "BSBTNCANCEL"}) {
+        EXPECT_FALSE(bottom.intersects(find(name)->geometry())) << name;
+    }
     // One tab control and one version label: the window's.
     EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("TabControlMain")).size(), 1);
     EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("LabelVersion")).size(), 1);
@@ -114,6 +141,7 @@ TEST_F(PagesInMainWindow, AFullLanguageSwitchShowsOnlyThatLanguage) {
         }
         return wrong;
     };
+    showEveryPage();
     for (const int position : {1, 0, 1, 0}) {
         window->DM().FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(position);
         window->ApplyLanguage();
