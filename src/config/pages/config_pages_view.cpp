@@ -406,14 +406,15 @@ QWidget* ConfigPagesView::BuildSensitivityPage() {
         row.Y->setProperty("Tag", 1);
         row.X->setProperty("BindingName", QStringLiteral("CPI") + n);
         row.Y->setProperty("BindingName", QStringLiteral("CPI") + n);
-        row.XText = new QLabel(QStringLiteral("800"), page);
+        row.XText = new QLabel(page);
         row.XText->setObjectName(QStringLiteral("TxtCPI%1XNum").arg(n));
         row.XText->setGeometry(x + 44, 100, 70, 24);
-        row.YText = new QLabel(QStringLiteral("800"), page);
+        row.YText = new QLabel(page);
         row.YText->setObjectName(QStringLiteral("TxtCPI%1YNum").arg(n));
         row.YText->setGeometry(x + 44, 220, 70, 24);
         for (QLabel* text : {row.XText, row.YText}) {
             text->setFont(theme::NumberFont(16, true));
+            ShowValueText(text, QStringLiteral("800"));
         }
         connect(row.Level, &QAbstractButton::clicked, this,
                 [this, i, b = row.Level] { FPages.DPILevelButtonReleased(i, b->isChecked()); });
@@ -523,7 +524,8 @@ QWidget* ConfigPagesView::BuildHelpPage() {
           {20, 74, 360, 20});
     label(page, QStringLiteral("LabelUpdateTitle"), QStringLiteral("Software Update Website:"),
           {20, 112, 360, 22}, 14, true);
-    FLabelWebsite = new QLabel(FHelp.UpdateWebsite, page);
+    FLabelWebsite = new QLabel(page);
+    ShowValueText(FLabelWebsite, FHelp.UpdateWebsite);
     FLabelWebsite->setObjectName(QStringLiteral("LabelWebsite"));
     FLabelWebsite->setGeometry(20, 140, 300, 20);
     auto* update = button(page, QStringLiteral("BSBTNGOUPDATE"), QString(), {330, 136, 50, 28},
@@ -537,14 +539,16 @@ QWidget* ConfigPagesView::BuildHelpPage() {
     help->setWordWrap(true);
     label(page, QStringLiteral("LabelCompanyTitle"), QStringLiteral("Company Website:"),
           {420, 112, 360, 22}, 14, true);
-    FLabelCompanyWebsite = new QLabel(FHelp.CompanyWebsite, page);
+    FLabelCompanyWebsite = new QLabel(page);
+    ShowValueText(FLabelCompanyWebsite, FHelp.CompanyWebsite);
     FLabelCompanyWebsite->setObjectName(QStringLiteral("LabelCompanyWebsite"));
     FLabelCompanyWebsite->setGeometry(420, 140, 300, 20);
     auto* company = button(page, QStringLiteral("BSBTNGOCOMPANYWEBSITE"), QString(),
                            {730, 136, 50, 28}, QStringLiteral("MyLinkBtn"), false);
     label(page, QStringLiteral("LabelServiceTitle"), QStringLiteral("Service Call:"),
           {420, 180, 360, 22}, 14, true);
-    auto* phone = new QLabel(FHelp.ServiceCall, page);
+    auto* phone = new QLabel(page);
+    ShowValueText(phone, FHelp.ServiceCall);
     phone->setObjectName(QStringLiteral("LabelServiceCall"));
     phone->setGeometry(420, 208, 300, 20);
     connect(update, &QAbstractButton::clicked, this,
@@ -782,8 +786,8 @@ void ConfigPagesView::ShowDPI() {
         }
         row.X->setValue(shown.XTrack);
         row.Y->setValue(shown.YTrack);
-        row.XText->setText(shown.XText);
-        row.YText->setText(shown.YText);
+        ShowValueText(row.XText, shown.XText);
+        ShowValueText(row.YText, shown.YText);
         row.Link->setChecked(shown.Linked);
     }
 }

@@ -20,6 +20,13 @@ namespace {
 
 constexpr const char* kSourceText = "tzgmSourceText";
 constexpr const char* kSourceHint = "tzgmSourceHint";
+// The run-time translation's record of a caption's (hint's) source and of what it showed: an
+// empty source with the shown value tells it there is nothing to translate.
+constexpr const char* kWalkSourceCaption = "tzgmSourceCaption";
+constexpr const char* kWalkShownCaption = "tzgmShownCaption";
+constexpr const char* kWalkShownHint = "tzgmShownHint";
+// A widget that shows only values: RetranslateTree leaves it alone.
+constexpr const char* kValueOnly = "tzgmValueOnly";
 
 void showText(QWidget* widget, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -45,10 +52,27 @@ QString SourceText(const QWidget* Widget) {
     return Widget->property(kSourceText).toString();
 }
 
+void ShowValueText(QLabel* Label, const QString& Value) {
+    Label->setProperty(kValueOnly, true);
+    Label->setProperty(kWalkSourceCaption, QString());
+    Label->setProperty(kWalkShownCaption, Value);
+    Label->setText(Value);
+}
+
+void SetValueHint(QWidget* Widget, const QString& Value) {
+    Widget->setProperty(kValueOnly, true);
+    Widget->setProperty(kSourceHint, QString());
+    Widget->setProperty(kWalkShownHint, Value);
+    Widget->setToolTip(Value);
+}
+
 void RetranslateTree(QWidget* Root) {
     QList<QWidget*> widgets = Root->findChildren<QWidget*>();
     widgets.prepend(Root);
     for (QWidget* widget : widgets) {
+        if (widget->property(kValueOnly).toBool()) {
+            continue;
+        }
         const QVariant text = widget->property(kSourceText);
         if (text.isValid()) {
             showText(widget, Translate(text.toString()));
@@ -143,7 +167,7 @@ ColourSquare::ColourSquare(const QString& Name, quint32 ARGB, QWidget* Parent)
     setObjectName(Name);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(28, 28);
-    setToolTip(QColor::fromRgba(ARGB).name(QColor::HexArgb).toUpper());
+    SetValueHint(this, QColor::fromRgba(ARGB).name(QColor::HexArgb).toUpper());
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT colourClicked(FColour); });
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QPropertyAnimation;
 
 namespace tzgm::config {
@@ -19,6 +20,10 @@ void SetTranslatedHint(QWidget* Widget, const QString& Source);
 void RetranslateTree(QWidget* Root);
 // The remembered source of a widget's text, empty when it shows none.
 QString SourceText(const QWidget* Widget);
+// Shows a value (a number, an address) that no language table translates: the window's
+// translation walk leaves it as it is and does not list it as a text to translate.
+void ShowValueText(QLabel* Label, const QString& Value);
+void SetValueHint(QWidget* Widget, const QString& Value);
 
 // A drawn button that may stay pressed (checkable), with a style name ("MyStateBtn",
 // "BUTTONDPI", "BUTTONDPI2", ...) that picks its look, and a text colour that callers change
