@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tzgm::config {
 
 using uikit::TnxMenuEx;
@@ -318,6 +320,29 @@ QWidget* ConfigPagesView::BuildMainSettingPage() {
         connect(b, &PageButton::mouseLeft, this, [b] { b->SetTextColour(kButtonText); });
     }
     FFunctionButtons[8]->hide();
+    // Each line ends on the left outline of the mouse drawing (its body spans 250..410 x
+    // 28..322 of the page, corners of radius width / 2.2), in the buttons' order from top to
+    // bottom, so no two lines cross.
+    auto* leaders = new LeaderLines(page);
+    const QRectF body(250, 28, 160, 294);
+    const qreal radius = body.width() / 2.2;
+    const auto outlineAt = [&](qreal y) {
+        const qreal top = body.top() + radius;
+        const qreal bottom = body.bottom() - radius;
+        const qreal dy = y < top ? top - y : y > bottom ? y - bottom : 0.0;
+        return QPointF(body.left() + radius - std::sqrt(std::max(0.0, radius * radius - dy * dy)),
+                       y);
+    };
+    std::array<QPointF, 8> anchors{};
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        anchors[i] = outlineAt(56 + static_cast<qreal>(i) * 34);
+    }
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        PageButton* b = FFunctionButtons[i];
+        leaders->AddLine(b, anchors[i]);
+        connect(b, &PageButton::mouseEntered, leaders, [leaders, b] { leaders->SetHot(b); });
+        connect(b, &PageButton::mouseLeft, leaders, [leaders] { leaders->SetHot(nullptr); });
+    }
 
     // The pointer column.
     const int x = 470;

@@ -207,6 +207,50 @@ void LightPreview::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box.adjusted(5, 5, -5, -5), box.width() / 2 - 5, box.width() / 2 - 5);
 }
 
+// ---- LeaderLines ----
+
+LeaderLines::LeaderLines(QWidget* Parent) : QWidget(Parent) {
+    setObjectName(QStringLiteral("LeaderLines"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(Parent->rect());
+}
+
+void LeaderLines::AddLine(QWidget* Button, QPointF Anchor) {
+    FLines.append({Button, Anchor});
+    update();
+}
+
+void LeaderLines::SetHot(QWidget* Button) {
+    if (FHot != Button) {
+        FHot = Button;
+        update();
+    }
+}
+
+void LeaderLines::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor normal = theme::TextSecondary();
+    normal.setAlphaF(0.45);
+    for (const Line& line : FLines) {
+        if (!line.Button->isVisible()) {
+            continue;
+        }
+        const bool hot = line.Button == FHot;
+        const QColor colour = hot ? theme::Accent() : normal;
+        const QRect b = line.Button->geometry();
+        // Out of the button, a short run level with its middle, then straight to the place.
+        const QPointF start(b.right() + 4, b.center().y() + 0.5);
+        const QPointF bend(std::min(start.x() + 16, line.Anchor.x()), start.y());
+        painter.setPen(QPen(colour, hot ? 1.5 : 1.0));
+        painter.drawLine(start, bend);
+        painter.drawLine(bend, line.Anchor);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(line.Anchor, hot ? 3.0 : 2.5, hot ? 3.0 : 2.5);
+    }
+}
+
 // ---- TurningPicture ----
 
 TurningPicture::TurningPicture(QWidget* Parent)

@@ -71,6 +71,29 @@ private:
     quint32 FColour;
 };
 
+// Thin leader lines from the assignment buttons to their places on the mouse drawing; the
+// line of the button under the mouse pointer takes the accent colour. Draws over its parent
+// and lets every mouse event through.
+class LeaderLines : public QWidget {
+    Q_OBJECT
+public:
+    explicit LeaderLines(QWidget* Parent);
+    // A button and where its line ends, in the parent's coordinates.
+    void AddLine(QWidget* Button, QPointF Anchor);
+    void SetHot(QWidget* Button);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    struct Line {
+        QWidget* Button;
+        QPointF Anchor;
+    };
+    QList<Line> FLines;
+    QWidget* FHot = nullptr;
+};
+
 // The light preview on the mouse picture: a rounded outline in the light's colour with its
 // glow.
 class LightPreview : public QWidget {
