@@ -38,7 +38,8 @@ void MainWindowShot(const QDir& out, const QString& file, int language, bool app
     window.show();
     if (applying) {
         // What the window shows in the middle of writing the mouse.
-        for (const char* name : {"BSBTNOK", "BSBTNAPPLY", "BSBTNCANCEL", "BSBTNCLOSE"}) {
+        for (const char* name : {"BSBTNOK", "BSBTNAPPLY", "BSBTNCANCEL", "BSBTNCLOSE",
+                                 "TabControlMain", "BottomBar"}) {
             window.findChild<QWidget*>(QString::fromLatin1(name))->setEnabled(false);
         }
         auto* bar = window.findChild<QProgressBar*>(QStringLiteral("ProgressBarTime"));

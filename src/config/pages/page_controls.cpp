@@ -135,10 +135,15 @@ void PageButton::paintEvent(QPaintEvent*) {
     } else if (FHot) {
         fill = theme::HotSurface();
     }
-    painter.setPen(QPen(pressed && !off ? theme::Accent() : theme::Border(), 1));
+    QColor edge = pressed && !off ? theme::Accent() : theme::Border();
+    if (!isEnabled() && pressed && !off) {
+        // Still shows which one is chosen, but plainly not now.
+        edge.setAlphaF(0.4);
+    }
+    painter.setPen(QPen(edge, 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(box, theme::kCornerRadius, theme::kCornerRadius);
-    if (pressed && !off && FStyle != QLatin1String("MyStateBtn")) {
+    if (pressed && !off && isEnabled() && FStyle != QLatin1String("MyStateBtn")) {
         theme::PaintGlow(painter, box, theme::kCornerRadius, theme::AccentGlow());
     }
     if (FStyle == QLatin1String("MyLinkBtn")) {
