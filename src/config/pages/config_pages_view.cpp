@@ -384,6 +384,11 @@ QWidget* ConfigPagesView::BuildMainSettingPage() {
     // The content covers the viewport, so the box's paints reach the content.
     FMouseTest->viewport()->installEventFilter(this);
     content->installEventFilter(this);
+    // On a real display the content may be painted once, before the box knows its scroll
+    // ranges: the centring then waits for them.
+    for (QScrollBar* bar : {FMouseTest->horizontalScrollBar(), FMouseTest->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { CentreMouseTestWhenDue(); });
+    }
     connect(FImageTest, &TurningPicture::doubleClicked, this, [this] {
         FPages.DoubleClickTestStarted();
         FImageTest->Animation()->stop();
@@ -922,15 +927,22 @@ bool ConfigPagesView::eventFilter(QObject* Watched, QEvent* Event) {
         if (FPages.TakeMouseTestCentring()) {
             FCentreMouseTest = true;
         }
-        QScrollBar* h = FMouseTest->horizontalScrollBar();
-        QScrollBar* v = FMouseTest->verticalScrollBar();
-        if (FCentreMouseTest && h->maximum() > 0 && v->maximum() > 0) {
-            FCentreMouseTest = false;
-            h->setValue(h->maximum() / 2);
-            v->setValue(v->maximum() / 2);
-        }
+        CentreMouseTestWhenDue();
     }
     return QObject::eventFilter(Watched, Event);
+}
+
+void ConfigPagesView::CentreMouseTestWhenDue() {
+    QScrollBar* h = FMouseTest->horizontalScrollBar();
+    QScrollBar* v = FMouseTest->verticalScrollBar();
+    if (FCentreMouseTest && h->maximum() > 0 && v->maximum() > 0) {
+        FCentreMouseTest = false;
+        h->setValue(h->maximum() / 2);
+        v->setValue(v->maximum() / 2);
+        // A scroll moves what was painted; the box is not opaque, so it is painted again whole.
+        FMouseTest->viewport()->update();
+        FMouseTest->widget()->update();
+    }
 }
 
 } // namespace tzgm::config

@@ -119,6 +119,9 @@ private:
     void BuildMenus();
     void ConnectPages();
     static void ApplyCursorsTo(QWidget* Area, const QCursor& Hand, const QCursor& Arrow);
+    // Scrolls the double-click test box to the centre once its first paint asked for it and
+    // its scroll ranges are known.
+    void CentreMouseTestWhenDue();
 
     void ShowButtons();
     void ShowDPI();
