@@ -1,0 +1,23 @@
+#pragma once
+// The about box the monitor's form carries: title band, the hardware and software lines with
+// the update web address, and the OK button. Texts keep their source in the property
+// "sourceText" so that each language change translates from the source.
+#include <QList>
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+namespace tzgm::monitor {
+
+#ifndef TZGM_UPDATE_WEBSITE
+#define TZGM_UPDATE_WEBSITE "https://www.tzgm.example/update"
+#endif
+// The software-update web address: a setting of the build.
+inline constexpr const char* kUpdateWebsite = TZGM_UPDATE_WEBSITE;
+
+// Builds the about box into form (504 x 335) and returns its translatable labels.
+QList<QLabel*> BuildAboutBoxInto(QWidget& form, std::function<void()> onOk,
+                                 std::function<void()> onWebsite);
+
+} // namespace tzgm::monitor
