@@ -101,6 +101,12 @@ MessageWindow::MessageWindow(QObject* parent) : QObject(parent) {
 
 MessageWindow::~MessageWindow() {
     Close();
+    // The connections are the server's children and go after the members: first cut them off
+    // from the table they report to.
+    for (QLocalSocket* socket : server_.findChildren<QLocalSocket*>()) {
+        socket->disconnect(this);
+    }
+    incoming_.clear();
 }
 
 bool MessageWindow::Listen(const QString& WindowClass, QString* error) {
