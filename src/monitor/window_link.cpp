@@ -95,7 +95,7 @@ QString WindowSocketPath(const QString& WindowClass) {
     return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + WindowClass;
 }
 
-MessageWindow::MessageWindow(QObject* parent) : QObject(parent) {
+MessageWindow::MessageWindow(QObject* parent) : QObject(parent), server_(this) {
     connect(&server_, &QLocalServer::newConnection, this, &MessageWindow::Accept);
 }
 
