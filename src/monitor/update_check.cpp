@@ -11,9 +11,10 @@ UpdateCheck::UpdateCheck(QString folder, std::chrono::milliseconds timeout, QObj
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.setInputChannelMode(QProcess::ForwardedInputChannel);
     connect(&timer_, &QTimer::timeout, this, [this] {
+        // Decided before the kill, whose end would otherwise read as a crash.
+        Finish(Outcome::TimedOut);
         process_.kill();
         process_.waitForFinished(1000);
-        Finish(Outcome::TimedOut);
     });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {

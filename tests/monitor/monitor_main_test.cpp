@@ -95,6 +95,12 @@ protected:
         settings.programFolder = folder.path();
         settings.command = std::move(command);
         settings.useTray = false;
+        settings.updateTimeout = updateTimeout;
+        settings.askUpdate = [this](const QString& text, const QString& caption,
+                                    std::function<void(bool)> answer) {
+            questions << caption + QStringLiteral(": ") + text;
+            answer(answerYes);
+        };
         settings.startProgram = [this](const QString& file) {
             started << file;
             return true;
@@ -166,6 +172,9 @@ protected:
     std::vector<int> paused;
     std::unique_ptr<TqdMonitorMain> form;
     QStringList started;
+    QStringList questions;
+    bool answerYes = false;
+    std::chrono::milliseconds updateTimeout{20000};
     qsizetype seenCalls = 0;
 };
 
@@ -416,6 +425,46 @@ TEST_F(MonitorForm, ConfigRaisesARunningConfigurationProgramOrStartsOneBesideUs)
     form->TrayIcon1().activated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(waitUntil([&] { return config.Fronts() == 1; }));
     EXPECT_EQ(started.size(), 1);
+}
+
+void WriteChecker(const QString& folder, const QByteArray& script) {
+    QFile file(folder + QStringLiteral("/mirelupd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + script + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(MonitorForm, UpdatesFoundAskInTheStoredLanguageAndYesEndsTheMonitor) {
+    const QString marker = folder.filePath(QStringLiteral("updater-ran"));
+    WriteChecker(folder.path(),
+                 "[ \"$1\" = -checkforupdates ] && exit 3; touch '" + marker.toUtf8() + "'");
+    answerYes = true;
+    StoreSettings(0, 1, 1); // "US"
+    Start();
+    QSignalSpy terminate(form.get(), &TqdMonitorMain::TerminateRequested);
+    // Start-up went on without waiting for the checker.
+    EXPECT_TRUE(form->Updates().Running());
+    EXPECT_EQ(dm->FProfileIndex, 0);
+    ASSERT_TRUE(waitUntil([&] { return terminate.count() == 1; }));
+    EXPECT_EQ(questions, QStringList{QStringLiteral(
+                             "UPDATE: Find some new files! Do you want to update now?")});
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); }));
+}
+
+TEST_F(MonitorForm, NoAnswerNeededWhenTheCheckerFindsNothingOrHangs) {
+    WriteChecker(folder.path(), "exit 0");
+    Start();
+    ASSERT_TRUE(waitUntil([&] { return !form->Updates().Running(); }));
+    form.reset();
+    WriteChecker(folder.path(), "exec sleep 60");
+    updateTimeout = std::chrono::milliseconds(200);
+    Start();
+    QSignalSpy finished(&form->Updates(), &UpdateCheck::Finished);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.first().first().value<UpdateCheck::Outcome>(),
+              UpdateCheck::Outcome::TimedOut);
+    EXPECT_TRUE(questions.isEmpty());
 }
 
 struct LanguageCase {
