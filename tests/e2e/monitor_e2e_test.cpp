@@ -1,0 +1,200 @@
+// The monitor as a program against a real tzgm-vmouse: the table reaches the device after the
+// start and after every replug, the driver's group-key event brings command 7 with the current
+// group, the configuration program's messages arrive through the window socket, and only one
+// monitor runs while a killed one blocks nothing.
+#include "core/store/dm.h"
+#include "monitor/monitor_messages.h"
+#include "monitor/monitor_unit_table.h"
+#include "monitor/window_link.h"
+#include "support/child_process.h"
+#include "support/registry_fixture.h"
+#include "support/vmouse_process.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <csignal>
+#include <cstring>
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace tzgm;
+using namespace tzgm::monitor;
+using tzgm::test::ChildProcess;
+using tzgm::test::VmouseProcess;
+using tzgm::test::waitUntil;
+
+namespace {
+
+const QString kTableLine = QStringLiteral("0x80008000 154053");
+const QString kReadLine = QStringLiteral("0x8000C000 read");
+
+QString MonitorPath() {
+    return QStringLiteral(TZGM_BIN_DIR "/tzGMMonitor");
+}
+
+QString GroupLine(int group) {
+    return QStringLiteral("0x80004000 07") + QString::number(group, 16).rightJustified(2, '0') +
+           QStringLiteral("000000000000");
+}
+
+class MonitorE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mouse.start()) << mouse.output().toStdString();
+        // What the configuration program would have stored: group keys of type 0, feature on.
+        TDM dm;
+        dm.FAllProfileSettingInfo.LayerkeyOptions.ShortCutsType = 0;
+        dm.FAllProfileSettingInfo.LayerkeyOptions.EnableFeature = 1;
+        ASSERT_TRUE(dm.SaveBackToAllProfileSettingInfo());
+    }
+    void TearDown() override {
+        for (auto& monitor : monitors) {
+            if (monitor->running()) {
+                monitor->terminate();
+                monitor->waitForExit(10000);
+            }
+        }
+    }
+
+    ChildProcess& StartMonitor() {
+        monitors.push_back(std::make_unique<ChildProcess>());
+        EXPECT_TRUE(monitors.back()->start(MonitorPath(), {}));
+        return *monitors.back();
+    }
+
+    int Count(const QString& needle) {
+        int count = 0;
+        for (const QString& line : mouse.callLines()) {
+            count += line.endsWith(needle) ? 1 : 0;
+        }
+        return count;
+    }
+    bool WaitForCount(const QString& needle, int count, std::chrono::milliseconds limit = 15s) {
+        return waitUntil([&] { return Count(needle) >= count; }, limit);
+    }
+    bool ServesWindow() { return FindWindowOfClass(QString::fromLatin1(kMonitorWindowClass)); }
+
+    std::int64_t Send(std::uint32_t msg, std::int64_t w, std::int64_t l) {
+        std::int64_t result = -1;
+        EXPECT_EQ(
+            SendMessageToClass(QString::fromLatin1(kMonitorWindowClass), {msg, w, l}, &result), 0u);
+        return result;
+    }
+
+    std::optional<std::uint32_t> StoredProfileId() {
+        const auto value = registry.get(kRegistryKeyPath, QStringLiteral("ProfileID"));
+        if (!value || value->data.size() != 4) {
+            return std::nullopt;
+        }
+        return qFromLittleEndian<std::uint32_t>(value->data.constData());
+    }
+
+    test::TemporaryRegistry registry;
+    VmouseProcess mouse;
+    std::vector<std::unique_ptr<ChildProcess>> monitors;
+};
+
+TEST_F(MonitorE2E, TableAfterStartIsTheBuiltTableAndEventsResendTheGroup) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    StartMonitor();
+    ASSERT_TRUE(WaitForCount(kTableLine, 1)) << mouse.callLines().join('\n').toStdString();
+    std::printf("table reached the device %lld ms after the start\n",
+                static_cast<long long>(sinceStart.elapsed()));
+    ASSERT_TRUE(WaitForCount(kReadLine, 1));
+
+    auto expected = std::make_unique<MONITOR_UNIT_GROUP>();
+    std::memset(expected.get(), 0, sizeof *expected);
+    FillMonitorUnits(*expected);
+    QFile stored(mouse.stateDir() + QStringLiteral("/monitor-units.bin"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(),
+              QByteArray(reinterpret_cast<const char*>(expected.get()), sizeof *expected));
+
+    ASSERT_EQ(mouse.control({QStringLiteral("event"), QStringLiteral("4553")}), 0);
+    EXPECT_TRUE(WaitForCount(GroupLine(0), 1));
+
+    // Group 2 chosen by its key; both group-key events now bring group 2, other ids nothing.
+    Send(TM_SWITCHGROUP, 162, 0);
+    EXPECT_TRUE(WaitForCount(GroupLine(2), 1));
+    ASSERT_EQ(mouse.control({QStringLiteral("event"), QStringLiteral("4554"),
+                             QStringLiteral("4533"), QStringLiteral("4553")}),
+              0);
+    EXPECT_TRUE(WaitForCount(GroupLine(2), 3));
+    EXPECT_EQ(Count(GroupLine(0)), 1);
+}
+
+TEST_F(MonitorE2E, UnplugAndPlugSendTheTableAgain) {
+    StartMonitor();
+    ASSERT_TRUE(WaitForCount(kReadLine, 1));
+    const int tables = Count(kTableLine);
+    ASSERT_EQ(mouse.control({QStringLiteral("unplug")}), 0);
+    ASSERT_EQ(mouse.control({QStringLiteral("plug")}), 0);
+    EXPECT_TRUE(WaitForCount(kTableLine, tables + 1));
+    EXPECT_TRUE(WaitForCount(kReadLine, 2));
+    ASSERT_EQ(mouse.control({QStringLiteral("event"), QStringLiteral("4553")}), 0);
+    EXPECT_TRUE(WaitForCount(GroupLine(0), 1));
+}
+
+TEST_F(MonitorE2E, MessagesOfTheConfigurationProgram) {
+    StartMonitor();
+    ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));
+    ASSERT_TRUE(WaitForCount(kReadLine, 1));
+
+    Send(TM_SETTINGSAPPLIED, 1, 3);
+    EXPECT_EQ(StoredProfileId(), std::optional<std::uint32_t>(3));
+    EXPECT_TRUE(WaitForCount(GroupLine(0), 1));
+
+    // A profile that does not exist: the settings are still reloaded and group 0 sent.
+    Send(TM_SETTINGSAPPLIED, 1, 9);
+    EXPECT_EQ(StoredProfileId(), std::optional<std::uint32_t>(3));
+    EXPECT_TRUE(WaitForCount(GroupLine(0), 2));
+
+    Send(TM_SWITCHGROUP, 164, 1); // LParam not 0
+    Send(TM_SWITCHGROUP, 164, 0);
+    EXPECT_TRUE(WaitForCount(GroupLine(1), 1));
+    Send(TM_LAYERKEYCHANGED, 0, 0);
+    EXPECT_TRUE(WaitForCount(GroupLine(0), 3));
+    ASSERT_EQ(mouse.control({QStringLiteral("event"), QStringLiteral("4553")}), 0);
+    EXPECT_TRUE(WaitForCount(GroupLine(0), 4));
+    EXPECT_EQ(Count(GroupLine(1)), 1);
+}
+
+TEST_F(MonitorE2E, SecondMonitorEndsAtOnceAndTheFirstKeepsServing) {
+    StartMonitor();
+    ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));
+    ChildProcess& second = StartMonitor();
+    EXPECT_EQ(second.waitForExit(10000), 0);
+    EXPECT_TRUE(second.output().isEmpty()) << second.output().toStdString();
+    EXPECT_TRUE(monitors.front()->running());
+    EXPECT_TRUE(ServesWindow());
+}
+
+TEST_F(MonitorE2E, EndedOrKilledMonitorLeavesNothingThatStopsTheNext) {
+    ChildProcess& first = StartMonitor();
+    ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));
+    first.terminate();
+    EXPECT_EQ(first.waitForExit(10000), 0);
+    EXPECT_FALSE(QFileInfo::exists(WindowSocketPath(QString::fromLatin1(kMonitorWindowClass))));
+
+    ChildProcess& second = StartMonitor();
+    ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));
+    second.kill();
+    second.waitForExit(10000);
+    // The socket file stays behind; nobody answers on it.
+    EXPECT_FALSE(ServesWindow());
+
+    const int tables = Count(kTableLine);
+    ChildProcess& third = StartMonitor();
+    ASSERT_TRUE(waitUntil([&] { return ServesWindow(); })) << third.output().toStdString();
+    EXPECT_TRUE(WaitForCount(kTableLine, tables + 1));
+    EXPECT_TRUE(third.running());
+}
+
+} // namespace
