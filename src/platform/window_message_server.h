@@ -1,0 +1,103 @@
+#pragma once
+// The receiving side of the window messages: what a main window's window procedure is on
+// Windows. Each main window owns one server, which serves <runtime>/windows/<window class>
+// (mode 0600) on the thread the server lives in.
+//
+// Messages are handled one at a time, in the order they arrived, on that thread. A message
+// that arrives while a handler runs (a handler that pumps events in a pause, or one held by
+// holdMessages) waits its turn in the queue; the handler is never entered twice. A sent
+// message is answered with the handler's result once the handler has returned; a posted one
+// is answered as soon as it is queued and handled later.
+//
+// A sender on the server's own thread cannot wait for the socket to be served: its requests
+// go to the server directly. A send then runs the handler at once when the window is idle;
+// when the window is busy (a handler runs, messages are held or wait), the message is queued
+// and the send fails at once with 1460, as it would after waiting for a busy window.
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QLocalSocket;
+class QSocketNotifier;
+
+namespace tzgm::platform {
+
+class WindowMessageServer : public QObject {
+    Q_OBJECT
+public:
+    using MessageHandler =
+        std::function<std::int64_t(std::uint32_t msg, std::int64_t wParam, std::int64_t lParam)>;
+    using BringToFrontHandler = std::function<void()>;
+
+    enum class ListenResult {
+        Listening,       // the socket is ours
+        AnotherInstance, // a live window of this class answers: never taken from it
+        Failed,          // see the error text
+    };
+
+    explicit WindowMessageServer(QString windowClass, QObject* parent = nullptr);
+    ~WindowMessageServer() override;
+
+    void setMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
+    void setBringToFrontHandler(BringToFrontHandler handler) { frontHandler_ = std::move(handler); }
+
+    // Takes the window class's socket. A socket of that class that nobody answers on was left
+    // by a program that died and is replaced; one that answers belongs to a running instance.
+    ListenResult listen(QString* error = nullptr);
+    // Stops serving and removes the socket (only while it is still ours). Requests that were
+    // queued but not yet handled are dropped; their senders see the window gone.
+    void close();
+    bool isListening() const { return listenFd_ >= 0; }
+    const QString& windowClass() const { return windowClass_; }
+    QString socketPath() const { return path_; }
+
+    // While held (calls nest), messages are queued and answered later: a window keeps a
+    // sequence of its own (one that pumps events) from being interleaved with them.
+    void holdMessages();
+    void releaseMessages();
+
+private:
+    friend bool deliverToLocalWindow(const QString&, std::uint16_t, std::uint32_t, std::int64_t,
+                                     std::int64_t, std::int64_t*, std::uint32_t*);
+    bool deliverLocally(std::uint16_t kind, std::uint32_t msg, std::int64_t wParam,
+                        std::int64_t lParam, std::int64_t* result, std::uint32_t* status);
+
+    struct Pending {
+        QLocalSocket* connection = nullptr; // null once the sender has gone
+        std::uint16_t kind = 0;
+        std::uint32_t msg = 0;
+        std::int64_t wParam = 0;
+        std::int64_t lParam = 0;
+    };
+
+    void acceptConnections();
+    void readRequests(QLocalSocket* connection);
+    void dropConnection(QLocalSocket* connection);
+    void reply(QLocalSocket* connection, std::uint32_t status, std::int64_t result);
+    void scheduleDispatch();
+    void dispatchQueued();
+
+    QString windowClass_;
+    QString path_;
+    int listenFd_ = -1;
+    unsigned long long socketInode_ = 0; // to remove only our own socket file
+    unsigned long long socketDevice_ = 0;
+    QSocketNotifier* notifier_ = nullptr;
+    MessageHandler messageHandler_;
+    BringToFrontHandler frontHandler_;
+    // Per connection: whether a request of it waits for its handler. Its later requests are
+    // read only after that reply, so replies leave in the order of the requests.
+    std::map<QLocalSocket*, bool> connections_;
+    std::deque<Pending> queue_;
+    bool dispatching_ = false;
+    bool dispatchScheduled_ = false;
+    int holds_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace tzgm::platform
