@@ -23,6 +23,9 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 scripts/build.sh build-asan -DTZGM_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DTZGM_BUILD_TESTS=ON
 run_suite build-asan
 
+echo "== libFuzzer on the language stream reader"
+scripts/fuzz.sh 20
+
 if grep -rqs --include='*_test.cpp' '^// ctest-labels:.*\bthreads\b' tests; then
     echo "== ThreadSanitizer (tests labelled threads)"
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
