@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# screenshots.sh DIR [SHOT...]: renders every piece of the screens (or the named shots) into
+# PNG files in DIR, at pixel ratio 1 and, in DIR/2x, at pixel ratio 2. Runs under Xvfb when
+# it is installed (as CI has it), else on the offscreen platform; the CJK font comes from
+# the project's dependencies.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -ge 1 ] || { echo "usage: scripts/screenshots.sh DIR [SHOT...]" >&2; exit 2; }
+out=$(mkdir -p "$1" && cd "$1" && pwd)
+shift
+build=${TZGM_BUILD_DIR:-$root/build}
+
+"$root/scripts/setup-deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DTZGM_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tzgm-screenshots >/dev/null
+tool=$build/bin/tzgm-screenshots
+
+run() {
+    if command -v xvfb-run >/dev/null && [ -z "${TZGM_SCREENSHOTS_OFFSCREEN:-}" ]; then
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+    else
+        QT_QPA_PLATFORM=offscreen "$@"
+    fi
+}
+
+run "$tool" "$out" "$@"
+QT_SCALE_FACTOR=2 run "$tool" "$out/2x" "$@"
+count=$(find "$out" -name '*.png' | wc -l)
+echo "screenshots: $count pictures in $out"

@@ -1,0 +1,149 @@
+#include "uikit/controls/borderless_window.h"
+
+#include "uikit/theme/theme.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace tzgm::uikit {
+
+bool TitleDrag::Press(QMouseEvent* Event) {
+    if (!FEnabled || Event->button() != Qt::LeftButton) {
+        return false;
+    }
+    const QPoint at = Event->position().toPoint();
+    if (!FArea.isEmpty() && !FArea.contains(at)) {
+        return false;
+    }
+    QWindow* handle = FWindow->windowHandle();
+    if (handle && handle->startSystemMove()) {
+        return true;
+    }
+    FDragging = true;
+    FOffset = Event->globalPosition().toPoint() - FWindow->frameGeometry().topLeft();
+    return true;
+}
+
+bool TitleDrag::Move(QMouseEvent* Event) {
+    if (!FDragging) {
+        return false;
+    }
+    if (!(Event->buttons() & Qt::LeftButton)) {
+        FDragging = false;
+        return false;
+    }
+    FWindow->move(Event->globalPosition().toPoint() - FOffset);
+    return true;
+}
+
+bool TitleDrag::Release(QMouseEvent* Event) {
+    if (!FDragging || Event->button() != Qt::LeftButton) {
+        return false;
+    }
+    FDragging = false;
+    return true;
+}
+
+void CentreOn(QWidget* Window, QWidget* Anchor) {
+    QWidget* anchorWindow = Anchor ? Anchor->window() : nullptr;
+    if (anchorWindow && anchorWindow != Window && anchorWindow->isVisible()) {
+        const QRect frame = anchorWindow->frameGeometry();
+        QRect placed(QPoint(0, 0), Window->frameGeometry().size());
+        placed.moveCenter(frame.center());
+        if (QScreen* screen = anchorWindow->screen()) {
+            const QRect area = screen->availableGeometry();
+            placed.moveLeft(qBound(area.left(), placed.left(),
+                                   qMax(area.left(), area.right() + 1 - placed.width())));
+            placed.moveTop(qBound(area.top(), placed.top(),
+                                  qMax(area.top(), area.bottom() + 1 - placed.height())));
+        }
+        Window->move(placed.topLeft());
+        return;
+    }
+    QScreen* screen =
+        anchorWindow ? anchorWindow->screen() : QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen) {
+        QRect placed(QPoint(0, 0), Window->frameGeometry().size());
+        placed.moveCenter(screen->availableGeometry().center());
+        Window->move(placed.topLeft());
+    }
+}
+
+void CentreOnScreen(QWidget* Window) {
+    CentreOn(Window, nullptr);
+}
+
+// ------------------------------------------------------------------------------ the windows
+
+namespace {
+
+void PaintFrame(QWidget* Window) {
+    QPainter painter(Window);
+    theme::PaintWindowBackground(painter, QRectF(Window->rect()));
+    painter.setPen(QPen(theme::Border(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(Window->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+} // namespace
+
+TnxBorderlessWindow::TnxBorderlessWindow(QWidget* Parent, Qt::WindowFlags Flags)
+    : QWidget(Parent, Flags | Qt::Window | Qt::FramelessWindowHint) {}
+
+void TnxBorderlessWindow::paintEvent(QPaintEvent*) {
+    PaintFrame(this);
+}
+
+void TnxBorderlessWindow::mousePressEvent(QMouseEvent* Event) {
+    if (!FDrag.Press(Event)) {
+        QWidget::mousePressEvent(Event);
+    }
+}
+
+void TnxBorderlessWindow::mouseMoveEvent(QMouseEvent* Event) {
+    if (!FDrag.Move(Event)) {
+        QWidget::mouseMoveEvent(Event);
+    }
+}
+
+void TnxBorderlessWindow::mouseReleaseEvent(QMouseEvent* Event) {
+    if (!FDrag.Release(Event)) {
+        QWidget::mouseReleaseEvent(Event);
+    }
+}
+
+TnxBorderlessDialog::TnxBorderlessDialog(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setModal(true);
+}
+
+void TnxBorderlessDialog::paintEvent(QPaintEvent*) {
+    PaintFrame(this);
+}
+
+void TnxBorderlessDialog::mousePressEvent(QMouseEvent* Event) {
+    if (!FDrag.Press(Event)) {
+        QDialog::mousePressEvent(Event);
+    }
+}
+
+void TnxBorderlessDialog::mouseMoveEvent(QMouseEvent* Event) {
+    if (!FDrag.Move(Event)) {
+        QDialog::mouseMoveEvent(Event);
+    }
+}
+
+void TnxBorderlessDialog::mouseReleaseEvent(QMouseEvent* Event) {
+    if (!FDrag.Release(Event)) {
+        QDialog::mouseReleaseEvent(Event);
+    }
+}
+
+} // namespace tzgm::uikit

@@ -1,0 +1,78 @@
+#pragma once
+// Borderless windows: the main windows and the dialogs draw their own frame, and are moved by
+// dragging their title area (or any part of them that does not take the press itself).
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+namespace tzgm::uikit {
+
+// Moves a window while the left button drags inside its title area. The desktop's own move
+// is asked for first (it also works under Wayland); without one the window follows the
+// pointer itself.
+class TitleDrag {
+public:
+    explicit TitleDrag(QWidget* Window) : FWindow(Window) {}
+
+    // The area, in window coordinates, that starts a move; empty: the whole window.
+    void SetTitleArea(const QRect& Area) { FArea = Area; }
+    QRect TitleArea() const { return FArea; }
+    void SetEnabled(bool Value) { FEnabled = Value; }
+    bool Enabled() const { return FEnabled; }
+
+    bool Press(class QMouseEvent* Event);
+    bool Move(QMouseEvent* Event);
+    bool Release(QMouseEvent* Event);
+    bool Dragging() const { return FDragging; }
+
+private:
+    QWidget* FWindow;
+    QRect FArea;
+    bool FEnabled = true;
+    bool FDragging = false;
+    QPoint FOffset;
+};
+
+// Centres Window on Anchor's window when that is visible, else on the available area of the
+// screen Anchor (or, without one, the pointer) is on.
+void CentreOn(QWidget* Window, QWidget* Anchor);
+// Centres Window on the available area of its screen (the desktop's centre).
+void CentreOnScreen(QWidget* Window);
+
+class TnxBorderlessWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TnxBorderlessWindow(QWidget* Parent = nullptr, Qt::WindowFlags Flags = {});
+    TitleDrag& Drag() { return FDrag; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    TitleDrag FDrag{this};
+};
+
+class TnxBorderlessDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TnxBorderlessDialog(QWidget* Parent = nullptr);
+    TitleDrag& Drag() { return FDrag; }
+
+    // Set by the launcher that creates the dialog (the convention of every launcher).
+    bool FCreateByOther = false;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    TitleDrag FDrag{this};
+};
+
+} // namespace tzgm::uikit

@@ -1,0 +1,172 @@
+#include "uikit/controls/state_button.h"
+
+#include "uikit/theme/theme.h"
+
+#include <QDialog>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace tzgm::uikit {
+
+TvgBitmapStateButton::TvgBitmapStateButton(QWidget* Parent) : QAbstractButton(Parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setFont(theme::UiFont(12, true));
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, &TvgBitmapStateButton::Clicked);
+}
+
+TvgBitmapStateButton::TvgBitmapStateButton(const QString& ObjectName, const QString& Text,
+                                           QWidget* Parent)
+    : TvgBitmapStateButton(Parent) {
+    setObjectName(ObjectName);
+    setText(Text);
+}
+
+void TvgBitmapStateButton::SetBitmap(const QImage& Picture) {
+    FBitmap = Picture;
+    update();
+}
+void TvgBitmapStateButton::SetBitmapHot(const QImage& Picture) {
+    FBitmapHot = Picture;
+    update();
+}
+void TvgBitmapStateButton::SetBitmapDown(const QImage& Picture) {
+    FBitmapDown = Picture;
+    update();
+}
+void TvgBitmapStateButton::SetBitmapDisabled(const QImage& Picture) {
+    FBitmapDisabled = Picture;
+    update();
+}
+
+void TvgBitmapStateButton::SetTextColor(const QColor& Colour) {
+    FTextColor = Colour;
+    update();
+}
+
+TvgBitmapStateButton::State TvgBitmapStateButton::CurrentState() const {
+    if (!isEnabled()) {
+        return State::Disabled;
+    }
+    if (isDown() || isChecked()) {
+        return State::Down;
+    }
+    return FHot ? State::Hot : State::Normal;
+}
+
+QSize TvgBitmapStateButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(text()) + 32, metrics.height() + 14};
+}
+
+void TvgBitmapStateButton::enterEvent(QEnterEvent* Event) {
+    FHot = true;
+    update();
+    QAbstractButton::enterEvent(Event);
+}
+
+void TvgBitmapStateButton::leaveEvent(QEvent* Event) {
+    FHot = false;
+    update();
+    QAbstractButton::leaveEvent(Event);
+}
+
+void TvgBitmapStateButton::Clicked() {
+    if (FModalResult == 0) {
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(window())) {
+        dialog->done(FModalResult);
+    }
+}
+
+void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect,
+                           TvgBitmapStateButton::State State) {
+    using S = TvgBitmapStateButton::State;
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = Rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = theme::kCornerRadius;
+    QLinearGradient fill(r.topLeft(), r.bottomLeft());
+    QColor edge;
+    switch (State) {
+    case S::Normal:
+        fill.setColorAt(0, QColor(0x2B, 0x30, 0x3A));
+        fill.setColorAt(1, QColor(0x22, 0x26, 0x2E));
+        edge = QColor(0x3A, 0x40, 0x4C);
+        break;
+    case S::Hot:
+        fill.setColorAt(0, QColor(0x30, 0x37, 0x43));
+        fill.setColorAt(1, QColor(0x26, 0x2B, 0x34));
+        edge = theme::Accent();
+        break;
+    case S::Down:
+        fill.setColorAt(0, theme::PressedSurface());
+        fill.setColorAt(1, QColor(0x12, 0x15, 0x1A));
+        edge = theme::Accent();
+        break;
+    case S::Disabled:
+        fill.setColorAt(0, QColor(0x1E, 0x21, 0x28));
+        fill.setColorAt(1, QColor(0x1E, 0x21, 0x28));
+        edge = theme::Border();
+        break;
+    }
+    Painter.setPen(QPen(edge, 1));
+    Painter.setBrush(fill);
+    Painter.drawRoundedRect(r, radius, radius);
+    if (State == S::Hot || State == S::Down) {
+        // The accent line along the bottom edge says "active" without a glow inside the window.
+        QColor line = theme::Accent();
+        line.setAlphaF(State == S::Down ? 0.9f : 0.55f);
+        Painter.setPen(QPen(line, 2, Qt::SolidLine, Qt::RoundCap));
+        Painter.drawLine(QPointF(r.left() + radius, r.bottom() - 1.5),
+                         QPointF(r.right() - radius, r.bottom() - 1.5));
+    }
+    Painter.restore();
+}
+
+void TvgBitmapStateButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const State state = CurrentState();
+    const QImage* picture = nullptr;
+    switch (state) {
+    case State::Normal:
+        picture = &FBitmap;
+        break;
+    case State::Hot:
+        picture = FBitmapHot.isNull() ? &FBitmap : &FBitmapHot;
+        break;
+    case State::Down:
+        picture = FBitmapDown.isNull() ? &FBitmap : &FBitmapDown;
+        break;
+    case State::Disabled:
+        picture = FBitmapDisabled.isNull() ? &FBitmap : &FBitmapDisabled;
+        break;
+    }
+    if (picture && !picture->isNull()) {
+        if (state == State::Disabled && FBitmapDisabled.isNull()) {
+            painter.setOpacity(0.45);
+        }
+        painter.drawImage(QRectF(rect()), *picture);
+        painter.setOpacity(1.0);
+    } else {
+        PaintStateButtonStyle(painter, QRectF(rect()), state);
+    }
+    if (!text().isEmpty()) {
+        QColor colour = FTextColor.isValid() ? FTextColor : theme::Text();
+        if (state == State::Disabled) {
+            colour = theme::TextDisabled();
+        } else if (!FTextColor.isValid() && state == State::Down) {
+            colour = theme::Accent();
+        }
+        painter.setPen(colour);
+        painter.setFont(font());
+        const QRect area = rect().adjusted(4, 0, -4, state == State::Down ? 1 : 0);
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    }
+}
+
+} // namespace tzgm::uikit

@@ -1,0 +1,43 @@
+#pragma once
+// TvgLabel: a text on a form. It can shrink its font, step by step, until the text fits its
+// box, so a longer translation is never clipped where a form fixes the size.
+#include <QColor>
+#include <QWidget>
+
+namespace tzgm::uikit {
+
+class TvgLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TvgLabel(QWidget* Parent = nullptr);
+    TvgLabel(const QString& ObjectName, const QString& Text, QWidget* Parent);
+
+    QString Text() const { return FText; }
+    void SetText(const QString& Text);
+    void SetAlignment(Qt::Alignment Alignment);
+    Qt::Alignment Alignment() const { return FAlignment; }
+    void SetWordWrap(bool Value);
+    void SetTextColor(const QColor& Colour);
+    QColor TextColor() const { return FColor; }
+    // The smallest pixel size the font may shrink to; 0 keeps the font as it is.
+    void SetMinimumPixelSize(int PixelSize);
+    // The font the text is drawn with at the label's size.
+    QFont FittedFont() const;
+    // Letter spacing in pixels, for headings.
+    void SetLetterSpacing(qreal Pixels);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    bool Fits(const QFont& Font) const;
+
+    QString FText;
+    Qt::Alignment FAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool FWordWrap = false;
+    QColor FColor;
+    int FMinimumPixelSize = 0;
+    qreal FLetterSpacing = 0;
+};
+
+} // namespace tzgm::uikit

@@ -1,0 +1,206 @@
+#include "uikit/theme/theme.h"
+
+#include <QApplication>
+#include <QCache>
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QSvgRenderer>
+
+// The skin is compiled into a static library, whose resource registration the linker would
+// drop; registering it on first use keeps it.
+static void InitSkinResources() {
+    Q_INIT_RESOURCE(skin);
+}
+
+namespace tzgm::uikit::theme {
+
+QColor WindowTop() {
+    return QColor(0x12, 0x14, 0x18);
+}
+QColor WindowBottom() {
+    return QColor(0x18, 0x1B, 0x21);
+}
+QColor Panel() {
+    return QColor(0x1C, 0x1F, 0x26);
+}
+QColor Border() {
+    return QColor(0x2A, 0x2E, 0x37);
+}
+QColor Text() {
+    return QColor(0xE6, 0xE8, 0xEC);
+}
+QColor TextSecondary() {
+    return QColor(0x9A, 0xA1, 0xAD);
+}
+QColor TextDisabled() {
+    return QColor(0x5A, 0x60, 0x6B);
+}
+QColor Accent() {
+    return QColor(0x00, 0xC2, 0xFF);
+}
+QColor AccentGlow() {
+    QColor c = Accent();
+    c.setAlphaF(0.35f);
+    return c;
+}
+QColor Warning() {
+    return QColor(0xFF, 0xB0, 0x20);
+}
+QColor HotSurface() {
+    return QColor(0x26, 0x2A, 0x33);
+}
+QColor PressedSurface() {
+    return QColor(0x0E, 0x10, 0x14);
+}
+
+namespace {
+
+// Inter for Latin text; the CJK faces are fallbacks the font engine uses per glyph.
+const QStringList& Families() {
+    static const QStringList families{QStringLiteral("Inter"),
+                                      QStringLiteral("WenQuanYi Micro Hei"),
+                                      QStringLiteral("Noto Sans CJK SC"),
+                                      QStringLiteral("Noto Sans CJK TC"),
+                                      QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("sans-serif")};
+    return families;
+}
+
+} // namespace
+
+QFont UiFont(int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies(Families());
+    font.setPixelSize(qMax(1, pixelSize));
+    font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont FormFont(const QString& family, int pixelSize, bool bold) {
+    // Every face the forms name (Tahoma, Arial, the CJK faces of the original skins) maps to
+    // the suite's face: one look, with the form's size and weight.
+    Q_UNUSED(family);
+    return UiFont(pixelSize, bold);
+}
+
+QFont NumberFont(int pixelSize, bool bold) {
+    // Inter's figures are tabular by default in its UI cuts; Qt 6.4 cannot switch the feature.
+    return UiFont(pixelSize, bold);
+}
+
+namespace {
+
+QSvgRenderer& Renderer(const QString& resource) {
+    static const bool registered = (InitSkinResources(), true);
+    Q_UNUSED(registered);
+    static QHash<QString, QSharedPointer<QSvgRenderer>> renderers;
+    auto& renderer = renderers[resource];
+    if (!renderer) {
+        renderer = QSharedPointer<QSvgRenderer>::create(resource);
+    }
+    return *renderer;
+}
+
+} // namespace
+
+QSize SvgNaturalSize(const QString& resource) {
+    return Renderer(resource).defaultSize();
+}
+
+QImage SvgImage(const QString& resource, QSize logicalSize, qreal devicePixelRatio) {
+    const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QSize pixels(qMax(0, qRound(logicalSize.width() * dpr)),
+                       qMax(0, qRound(logicalSize.height() * dpr)));
+    if (pixels.isEmpty()) {
+        return {};
+    }
+    QSvgRenderer& renderer = Renderer(resource);
+    if (!renderer.isValid()) {
+        return {};
+    }
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+QPixmap SvgPixmap(const QString& resource, QSize logicalSize, qreal devicePixelRatio) {
+    static QCache<QString, QPixmap> cache(64);
+    const QString key = QStringLiteral("%1|%2x%3|%4")
+                            .arg(resource)
+                            .arg(logicalSize.width())
+                            .arg(logicalSize.height())
+                            .arg(devicePixelRatio);
+    if (QPixmap* hit = cache.object(key)) {
+        return *hit;
+    }
+    QPixmap pixmap = QPixmap::fromImage(SvgImage(resource, logicalSize, devicePixelRatio));
+    cache.insert(key, new QPixmap(pixmap));
+    return pixmap;
+}
+
+void PaintWindowBackground(QPainter& painter, const QRectF& rect) {
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, WindowTop());
+    gradient.setColorAt(1, WindowBottom());
+    painter.fillRect(rect, gradient);
+}
+
+void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Border(), 1));
+    painter.setBrush(Panel());
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.restore();
+}
+
+void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // Rings fading outwards give a soft edge without a blur pass.
+    for (int i = kGlowWidth; i >= 1; --i) {
+        QColor c = colour;
+        c.setAlphaF(colour.alphaF() * (1.0f - float(i) / float(kGlowWidth + 1)) * 0.45f);
+        painter.setPen(QPen(c, 1.0));
+        const qreal d = i - 0.5;
+        painter.drawRoundedRect(rect.adjusted(-d, -d, d, d), radius + d, radius + d);
+    }
+    painter.restore();
+}
+
+void ApplyTo(QApplication& app) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, WindowTop());
+    palette.setColor(QPalette::WindowText, Text());
+    palette.setColor(QPalette::Base, Panel());
+    palette.setColor(QPalette::AlternateBase, HotSurface());
+    palette.setColor(QPalette::Text, Text());
+    palette.setColor(QPalette::Button, Panel());
+    palette.setColor(QPalette::ButtonText, Text());
+    palette.setColor(QPalette::Highlight, Accent());
+    palette.setColor(QPalette::HighlightedText, PressedSurface());
+    palette.setColor(QPalette::ToolTipBase, Panel());
+    palette.setColor(QPalette::ToolTipText, Text());
+    palette.setColor(QPalette::PlaceholderText, TextSecondary());
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, TextDisabled());
+    palette.setColor(QPalette::Disabled, QPalette::Text, TextDisabled());
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, TextDisabled());
+    app.setPalette(palette);
+    app.setFont(UiFont(13));
+    app.setStyleSheet(QStringLiteral("QToolTip { color: #E6E8EC; background: #1C1F26; "
+                                     "border: 1px solid #2A2E37; padding: 4px 6px; }"));
+}
+
+} // namespace tzgm::uikit::theme

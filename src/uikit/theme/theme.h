@@ -1,0 +1,58 @@
+#pragma once
+// The look of both programs in one place: colours, type, corner radii and the artwork
+// helpers. Controls ask here instead of holding colours of their own, so the suite keeps one
+// face.
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+class QApplication;
+class QPainter;
+
+namespace tzgm::uikit::theme {
+
+// Palette.
+QColor WindowTop();
+QColor WindowBottom();
+QColor Panel();
+QColor Border();
+QColor Text();
+QColor TextSecondary();
+QColor TextDisabled();
+QColor Accent();
+QColor AccentGlow(); // the accent at 35 % opacity
+QColor Warning();
+QColor HotSurface();
+QColor PressedSurface();
+
+constexpr int kCornerRadius = 6;
+constexpr int kGlowWidth = 7;
+
+// The face for Latin and CJK text alike, at a pixel size (the sizes of the forms are pixels).
+QFont UiFont(int pixelSize, bool bold = false);
+// A form's own family name ("Tahoma", "Arial", a CJK face) mapped to the suite's face; the
+// look is ours, the size and weight are the form's.
+QFont FormFont(const QString& family, int pixelSize, bool bold = false);
+// Same face with tabular figures, for numbers that change (DPI, rates, delays).
+QFont NumberFont(int pixelSize, bool bold = false);
+
+// An SVG of the skin rendered at a logical size for a device-pixel ratio; cached.
+QPixmap SvgPixmap(const QString& resource, QSize logicalSize, qreal devicePixelRatio);
+// The size an SVG of the skin is drawn for (its view box).
+QSize SvgNaturalSize(const QString& resource);
+// The same as an image (for the button skinning, which cuts pictures).
+QImage SvgImage(const QString& resource, QSize logicalSize, qreal devicePixelRatio);
+
+// Drawing pieces shared by the controls.
+void PaintWindowBackground(QPainter& painter, const QRectF& rect);
+void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius = kCornerRadius);
+// The soft accent glow around a shape, drawn outside rect.
+void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
+
+// Palette, default font and tool-tip look for the application.
+void ApplyTo(QApplication& app);
+
+} // namespace tzgm::uikit::theme

@@ -1,0 +1,88 @@
+// tzgm-screenshots DIR [NAME...]: takes every registered shot (or the named ones) into DIR.
+#include "shots.h"
+
+#include "uikit/theme/theme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdio>
+
+namespace tzgm::shots {
+
+QList<Shot>& Registry() {
+    static QList<Shot> shots;
+    return shots;
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+QImage Compose(QWidget* base, const QList<QWidget*>& over) {
+    Settle();
+    QRect bounds = base->frameGeometry();
+    for (QWidget* w : over) {
+        if (w && w->isVisible()) {
+            bounds |= w->geometry();
+        }
+    }
+    const qreal dpr = base->devicePixelRatioF();
+    QImage image((bounds.size() * dpr), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(QColor(0x0B, 0x0C, 0x0F));
+    QPainter painter(&image);
+    painter.drawPixmap(base->geometry().topLeft() - bounds.topLeft(), base->grab());
+    for (QWidget* w : over) {
+        if (w && w->isVisible()) {
+            painter.drawPixmap(w->geometry().topLeft() - bounds.topLeft(), w->grab());
+        }
+    }
+    return image;
+}
+
+bool Save(const QImage& image, const QDir& out, const QString& file) {
+    const QString path = out.filePath(file + QStringLiteral(".png"));
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "tzgm-screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace tzgm::shots
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    tzgm::uikit::theme::ApplyTo(app);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: tzgm-screenshots DIR [SHOT...]\n");
+        return 2;
+    }
+    QDir out(args[1]);
+    if (!out.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "tzgm-screenshots: cannot create %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    const QStringList wanted = args.mid(2);
+    int taken = 0;
+    for (const auto& shot : tzgm::shots::Registry()) {
+        if (!wanted.isEmpty() && !wanted.contains(shot.name)) {
+            continue;
+        }
+        shot.take(out);
+        ++taken;
+    }
+    if (taken == 0) {
+        std::fprintf(stderr, "tzgm-screenshots: no shot taken\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,233 @@
+// Shots of the interface kit: drawn menus with a sub-level open, the message dialog in
+// English and Chinese, a skinned button group in its three states and the button style.
+#include "shots.h"
+
+#include "uikit/controls/borderless_window.h"
+#include "uikit/controls/image_view.h"
+#include "uikit/controls/state_button.h"
+#include "uikit/controls/text_label.h"
+#include "uikit/dialogs/message_dialog.h"
+#include "uikit/menus/menu_box.h"
+#include "uikit/menus/menu_popup.h"
+#include "uikit/menus/nx_menu_ex.h"
+#include "uikit/skin/nx_stream.h"
+#include "uikit/theme/theme.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QPainter>
+
+namespace tzgm::shots {
+namespace {
+
+using namespace tzgm::uikit;
+
+struct MenuTexts {
+    QStringList top;
+    QStringList basic;
+};
+
+MenuTexts EnglishMenu() {
+    return {{"Click", "Right Click", "Middle Button", "Backward", "Forward", "Single Key...",
+             "Combo Key...", "Basic", "Advanced", "Media", "Macro Keys...", "Fire Key(Multi-Click)",
+             "DPI Switch", "DPI+", "DPI-", "Mode Switch", "Disable"},
+            {"Cut", "Copy", "Paste", "Select All", "Find", "New", "Print", "Save"}};
+}
+
+MenuTexts ChineseMenu() {
+    return {{"左键单击", "右键单击", "中键", "后退", "前进", "单键...", "组合键...", "基本功能",
+             "高级功能", "多媒体", "宏按键...", "连发键(多次单击)", "DPI 切换", "DPI+", "DPI-",
+             "模式切换", "禁用"},
+            {"剪切", "复制", "粘贴", "全选", "查找", "新建", "打印", "保存"}};
+}
+
+void FillMenu(TnxMenuEx& menu, const MenuTexts& texts) {
+    for (const QString& caption : texts.top) {
+        menu.Items()->Add(caption);
+    }
+    for (const QString& caption : texts.basic) {
+        menu.Items()->Items(7)->SubItems()->Add(caption);
+    }
+    for (const char* caption : {"Switch Window", "Close Window", "Run"}) {
+        menu.Items()->Items(8)->SubItems()->Add(QString::fromUtf8(caption));
+    }
+    menu.Items()->Items(9)->SubItems()->Add(QStringLiteral("Play/Pause"));
+    menu.Items()->Items(10)->SubItems()->Add(QStringLiteral("Macro Manager..."));
+}
+
+// The Part's own look of the button-function menu, given through custom parameters.
+void UseAssignmentLook(TnxMenuEx& menu) {
+    menu.UseCustomMenuParams = true;
+    TMenuParams& p = menu.Parameters();
+    p.BGFill = QColor::fromRgba(0xFA1F1F1F);
+    p.ItemNormalFill = Qt::transparent;
+    p.ItemOverFill = QColor::fromRgba(0xB4FFFFFF);
+    p.ItemDownFill = QColor::fromRgba(0xFA858585);
+    p.ItemCheckFill = QColor::fromRgba(0xFFAA2200);
+    p.ItemExtenderFill = QColor::fromRgba(0xFFFFFFFF);
+    p.ItemFontFill = QColor::fromRgba(0xFFDEDEDE);
+    p.ItemFont = theme::FormFont(QStringLiteral("黑体"), 13);
+    p.ItemHeight = 25;
+    p.ItemWidth = 150;
+}
+
+void MenuShot(const QDir& out, const QString& file, const MenuTexts& texts, bool custom) {
+    TnxBorderlessWindow host;
+    host.resize(560, 560);
+    host.move(40, 40);
+    auto* button = new TvgBitmapStateButton(QStringLiteral("BtnSet1"), texts.basic.value(1), &host);
+    button->setGeometry(30, 40, 180, 36);
+    host.show();
+    TnxMenuEx menu;
+    FillMenu(menu, texts);
+    if (custom) {
+        UseAssignmentLook(menu);
+    }
+    menu.ShowMainMenu(802, button, TvgPlacement::Bottom);
+    Settle();
+    TnxMenuBox* root = menu.Items()->MenuBox();
+    // Hover "Basic": its level opens beside it; then hover a row of that level.
+    const QRectF basic = root->ItemByIndex(7)->Bounds;
+    root->MouseMove(basic.center());
+    Settle();
+    TnxMenuBox* sub = menu.Items()->Items(7)->SubItems()->MenuBox();
+    if (sub) {
+        sub->MouseMove(sub->ItemByIndex(3)->Bounds.center());
+    }
+    QList<QWidget*> over;
+    for (TnxMenuItemsEx* level : menu.OpenLevels()) {
+        over << level->PopupWindow();
+    }
+    Save(Compose(&host, over), out, file);
+    menu.Items()->CloseAll();
+}
+
+void DialogShot(const QDir& out, const QString& file, const QString& title, const QString& text,
+                const QString& ok, const QString& cancel) {
+    TFrmDialog dialog;
+    dialog.LabelTitle->SetText(title);
+    dialog.LabelText->SetText(text);
+    if (!ok.isEmpty()) {
+        dialog.BtnOK->setText(ok);
+        dialog.BSBTNCANCEL->setText(cancel);
+    }
+    dialog.move(60, 60);
+    dialog.show();
+    Save(Compose(&dialog, {}), out, file);
+}
+
+void ButtonGroupShots(const QDir& out) {
+    TnxBorderlessWindow window;
+    window.resize(472, 232);
+    window.move(20, 20);
+    auto* image = new TvgImage(QStringLiteral("ImageCombo"), &window);
+    image->setGeometry(0, 0, 472, 232);
+    auto* label = new TvgLabel(QStringLiteral("Label1"),
+                               QStringLiteral("Please enter the key combination, it can be a Win, "
+                                              "Ctrl, Shift, Alt + any of the keyboard keys."),
+                               image);
+    label->setGeometry(45, 31, 394, 65);
+    label->setFont(theme::UiFont(13, true));
+    label->SetWordWrap(true);
+    label->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* keys =
+        new TvgLabel(QStringLiteral("TextCombo"), QStringLiteral("Ctrl + Shift + S"), image);
+    keys->setGeometry(45, 101, 378, 27);
+    keys->setFont(theme::UiFont(14, true));
+    keys->SetAlignment(Qt::AlignCenter);
+    keys->SetTextColor(theme::Accent());
+    auto* close = new TvgBitmapStateButton(QStringLiteral("BtnClose"), QString(), image);
+    close->setGeometry(441, 8, 21, 21);
+    auto* ok = new TvgBitmapStateButton(QStringLiteral("BTNOK"), QStringLiteral("OK"), image);
+    ok->setGeometry(130, 180, 99, 30);
+    auto* cancel =
+        new TvgBitmapStateButton(QStringLiteral("BTNCANCEL"), QStringLiteral("Cancel"), image);
+    cancel->setGeometry(227, 180, 90, 30);
+    window.show();
+    Settle();
+
+    const qreal dpr = window.devicePixelRatioF();
+    TNXStream stream;
+    stream.SetBoundComponent(image);
+    stream.SetBitmap(
+        theme::SvgImage(QStringLiteral(":/skin/keygroup_normal.svg"), image->size(), dpr));
+    stream.SetBitmapDown(
+        theme::SvgImage(QStringLiteral(":/skin/keygroup_down.svg"), image->size(), dpr));
+    stream.SetBitmapHot(
+        theme::SvgImage(QStringLiteral(":/skin/keygroup_hot.svg"), image->size(), dpr));
+    image->SetImage(stream.Bitmap());
+    stream.SetActiveNX(false);
+
+    const QList<TvgBitmapStateButton*> buttons{close, ok, cancel};
+    Save(Compose(&window, {}), out, QStringLiteral("kit-button-group-normal"));
+    for (auto* b : buttons) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), b->mapToGlobal(QPointF(2, 2)));
+        QCoreApplication::sendEvent(b, &enter);
+    }
+    Save(Compose(&window, {}), out, QStringLiteral("kit-button-group-hot"));
+    for (auto* b : buttons) {
+        b->setDown(true);
+    }
+    Save(Compose(&window, {}), out, QStringLiteral("kit-button-group-down"));
+}
+
+void ButtonStyleShot(const QDir& out) {
+    TnxBorderlessWindow window;
+    window.resize(430, 120);
+    window.move(20, 20);
+    const char* names[] = {"Normal", "Hot", "Pressed", "Disabled"};
+    QList<TvgBitmapStateButton*> buttons;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new TvgBitmapStateButton(QStringLiteral("Btn%1").arg(i),
+                                           QString::fromLatin1(names[i]), &window);
+        b->setGeometry(14 + i * 102, 24, 90, 30);
+        buttons << b;
+        auto* zh =
+            new TvgBitmapStateButton(QStringLiteral("BtnZh%1").arg(i),
+                                     QStringList{"确定", "取消", "应用", "恢复默认"}[i], &window);
+        zh->setGeometry(14 + i * 102, 70, 90, 30);
+        buttons << zh;
+    }
+    window.show();
+    Settle();
+    for (int i : {2, 3}) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(0, 0));
+        QCoreApplication::sendEvent(buttons[i], &enter);
+    }
+    buttons[4]->setDown(true);
+    buttons[5]->setDown(true);
+    buttons[6]->setEnabled(false);
+    buttons[7]->setEnabled(false);
+    Save(Compose(&window, {}), out, QStringLiteral("kit-state-buttons"));
+}
+
+TZGM_SHOT("kit-menu", [](const QDir& out) {
+    MenuShot(out, QStringLiteral("kit-menu-en"), EnglishMenu(), false);
+    MenuShot(out, QStringLiteral("kit-menu-zh"), ChineseMenu(), false);
+    MenuShot(out, QStringLiteral("kit-menu-assignment-look"), EnglishMenu(), true);
+});
+
+TZGM_SHOT("kit-dialog", [](const QDir& out) {
+    DialogShot(
+        out, QStringLiteral("kit-dialog-en"), QStringLiteral("Warning!"),
+        QStringLiteral("The mouse setting has been changed, save the current setting anyway?"), {},
+        {});
+    DialogShot(out, QStringLiteral("kit-dialog-en-device"), QStringLiteral("Warning!"),
+               QStringLiteral("Please connect your mouse device before apply new settings!"), {},
+               {});
+    DialogShot(out, QStringLiteral("kit-dialog-zh"), QStringLiteral("警告！"),
+               QStringLiteral("鼠标设置已更改，是否仍要保存当前设置？"), QStringLiteral("确定"),
+               QStringLiteral("取消"));
+    DialogShot(out, QStringLiteral("kit-dialog-zh-tw"), QStringLiteral("警告！"),
+               QStringLiteral(
+                   "請先連接您的滑鼠裝置，再套用新的設定！您可以指派巨集功能的按鍵不得超過 5 個！"),
+               QStringLiteral("確定"), QStringLiteral("取消"));
+});
+
+TZGM_SHOT("kit-buttons", [](const QDir& out) {
+    ButtonGroupShots(out);
+    ButtonStyleShot(out);
+});
+
+} // namespace
+} // namespace tzgm::shots
