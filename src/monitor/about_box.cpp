@@ -59,7 +59,6 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, int size, b
              const QRect& geometry, const QColor& colour) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setProperty("sourceText", text);
     label->setText(text);
     QFont font = label->font();
     font.setPixelSize(size);
@@ -72,8 +71,7 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, int size, b
 
 } // namespace
 
-QList<QLabel*> BuildAboutBoxInto(QWidget& form, std::function<void()> onOk,
-                                 std::function<void()> onWebsite) {
+void BuildAboutBoxInto(QWidget& form, std::function<void()> onOk, std::function<void()> onWebsite) {
     const QColor text(0xE6, 0xE8, 0xEC);
     const QColor secondary(0x9A, 0xA1, 0xAD);
     const QColor accent(0x00, 0xC2, 0xFF);
@@ -82,17 +80,16 @@ QList<QLabel*> BuildAboutBoxInto(QWidget& form, std::function<void()> onOk,
     scene->setObjectName(QStringLiteral("vgScene1"));
     scene->setGeometry(0, 0, form.width(), form.height());
 
-    QList<QLabel*> labels;
-    labels << Text(scene, "Label2", QStringLiteral("About Gaming Mouse Driver"), 19, true,
-                   QRect(35, kTopBand - 10 - 30, 440, 30), text);
-    labels << Text(scene, "Label5", QStringLiteral("Hardware & Software Information:"), 16, true,
-                   QRect(35, 88, 440, 24), text);
-    labels << Text(scene, "Label6", QStringLiteral("Hardware Core:1.00.00"), 12, false,
-                   QRect(50, 114, 420, 20), secondary);
-    labels << Text(scene, "Label7", QStringLiteral("Software Core:1.00.00"), 12, false,
-                   QRect(50, 134, 420, 20), secondary);
-    labels << Text(scene, "Label8", QStringLiteral("Software Update Website:"), 15, true,
-                   QRect(35, 162, 440, 24), text);
+    Text(scene, "Label2", QStringLiteral("About Gaming Mouse Driver"), 19, true,
+         QRect(35, kTopBand - 10 - 30, 440, 30), text);
+    Text(scene, "Label5", QStringLiteral("Hardware & Software Information:"), 16, true,
+         QRect(35, 88, 440, 24), text);
+    Text(scene, "Label6", QStringLiteral("Hardware Core:1.00.00"), 12, false,
+         QRect(50, 114, 420, 20), secondary);
+    Text(scene, "Label7", QStringLiteral("Software Core:1.00.00"), 12, false,
+         QRect(50, 134, 420, 20), secondary);
+    Text(scene, "Label8", QStringLiteral("Software Update Website:"), 15, true,
+         QRect(35, 162, 440, 24), text);
 
     auto* website = new ClickableLabel(onWebsite, scene);
     website->setObjectName(QStringLiteral("LabelWebsite"));
@@ -130,7 +127,6 @@ QList<QLabel*> BuildAboutBoxInto(QWidget& form, std::function<void()> onOk,
         "QPushButton:pressed { background: #0E1014; border-color: #00C2FF; }");
     go->setStyleSheet(buttonStyle);
     ok->setStyleSheet(buttonStyle);
-    return labels;
 }
 
 } // namespace tzgm::monitor

@@ -1,7 +1,7 @@
 #pragma once
 // The about box the monitor's form carries: title band, the hardware and software lines with
-// the update web address, and the OK button. Texts keep their source in the property
-// "sourceText" so that each language change translates from the source.
+// the update web address, and the OK button. The form's language component translates its
+// texts.
 #include <QList>
 #include <functional>
 
@@ -16,8 +16,7 @@ namespace tzgm::monitor {
 // The software-update web address: a setting of the build.
 inline constexpr const char* kUpdateWebsite = TZGM_UPDATE_WEBSITE;
 
-// Builds the about box into form (504 x 335) and returns its translatable labels.
-QList<QLabel*> BuildAboutBoxInto(QWidget& form, std::function<void()> onOk,
-                                 std::function<void()> onWebsite);
+// Builds the about box into form (504 x 335).
+void BuildAboutBoxInto(QWidget& form, std::function<void()> onOk, std::function<void()> onWebsite);
 
 } // namespace tzgm::monitor

@@ -11,12 +11,18 @@
 #include "monitor/layerkey_group_keys.h"
 #include "monitor/monitor_messages.h"
 #include "monitor/monitor_unit_table.h"
+#include "platform/program_launcher.h"
 #include "platform/registry.h"
+#include "platform/window_handle.h"
+#include "uikit/language/locale_lists.h"
+#include "uikit/language/monitor_languages.h"
+#include "uikit/language/translate.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -118,10 +124,14 @@ TqdMonitorMain::TqdMonitorMain(TDM& dm, MonitorSettings settings, QWidget* paren
     nxHook1_ = std::make_unique<TnxHook>();
     nxHook1_->OnHookKeyboardAllKey = [](int, int, int, bool&, Cardinal) {};
 
-    nxLanguage1_ = std::make_unique<MonitorLanguage>(settings_.programFolder);
-    if (!nxLanguage1_->FileError().isEmpty()) {
-        qCWarning(lcMonitor) << "nx.local not used:" << nxLanguage1_->FileError();
-    }
+    // The file's languages, then the two built into the monitor; the user locale's code is
+    // selected once both are in, as when the form has been loaded.
+    const QString languageFile = settings_.programFolder + QStringLiteral("/nx.local");
+    nxLanguage1_ =
+        new uikit::TnxLanguage(this, QFileInfo::exists(languageFile) ? languageFile : QString());
+    nxLanguage1_->setObjectName(QStringLiteral("nxLanguage1"));
+    nxLanguage1_->AppendLanguages(uikit::MonitorBuiltInLanguages());
+    nxLanguage1_->SetAutoSelect(true);
 
     // Never shown and never activated: they only stand for the modifier groups.
     TrayIconALT_ = makeTray("TrayIconALT", QStringLiteral("ALT+"));
@@ -133,7 +143,11 @@ TqdMonitorMain::TqdMonitorMain(TDM& dm, MonitorSettings settings, QWidget* paren
     TimerDeviceArrival_.setSingleShot(true);
     connect(&TimerDeviceArrival_, &QTimer::timeout, this, &TqdMonitorMain::TimerDeviceArrivalTimer);
 
-    window_.SetHandler([this](const WindowMessage& message) { return HandleMessage(message); });
+    window_ =
+        std::make_unique<platform::WindowMessageServer>(QString::fromLatin1(kMonitorWindowClass));
+    window_->setMessageHandler([this](std::uint32_t msg, std::int64_t w, std::int64_t l) {
+        return HandleMessage(msg, w, l);
+    });
 
     updates_ = std::make_unique<UpdateCheck>(settings_.programFolder, settings_.updateTimeout);
     connect(updates_.get(), &UpdateCheck::Finished, this, &TqdMonitorMain::UpdateCheckFinished);
@@ -142,14 +156,14 @@ TqdMonitorMain::TqdMonitorMain(TDM& dm, MonitorSettings settings, QWidget* paren
 TqdMonitorMain::~TqdMonitorMain() {
     // The readers post to the window: they go first.
     nxSTDCommand1_.reset();
-    window_.Close();
+    window_->close();
     if (nxHook1_) {
         nxHook1_->StopHookKeyboard();
     }
 }
 
 bool TqdMonitorMain::ServeWindow(QString* error) {
-    return window_.Listen(QString::fromLatin1(kMonitorWindowClass), error);
+    return window_->listen(error) == platform::WindowMessageServer::ListenResult::Listening;
 }
 
 void TqdMonitorMain::FormCreate() {
@@ -184,8 +198,8 @@ void TqdMonitorMain::UpdateCheckFinished(UpdateCheck::Outcome outcome) {
         return;
     }
     const QString text =
-        nxLanguage1_->Translate(QStringLiteral("Find some new files! Do you want to update now?"));
-    const QString caption = nxLanguage1_->Translate(QStringLiteral("UPDATE"));
+        uikit::Translate(QStringLiteral("Find some new files! Do you want to update now?"));
+    const QString caption = uikit::Translate(QStringLiteral("UPDATE"));
     QPointer<TqdMonitorMain> self(this);
     auto answer = [self](bool yes) {
         if (!self || !yes) {
@@ -208,19 +222,18 @@ void TqdMonitorMain::UpdateCheckFinished(UpdateCheck::Outcome outcome) {
 }
 
 void TqdMonitorMain::ApplyLanguage() {
-    MonitorLanguage& language = *nxLanguage1_;
+    uikit::TnxLanguage& language = *nxLanguage1_;
     const int stored = dm_.FAllProfileSettingInfo.CurrentLanguage;
     if (language.GetLanguageIndexByShortID(language.Lang()) != stored) {
         language.SetLang(language.GetLanguageShortIDByIndex(stored));
     }
-    trayHint_ = language.Translate(Identity(PI_MONITOR_TRAY_HINT));
+    trayHint_ = uikit::Translate(Identity(PI_MONITOR_TRAY_HINT));
     TrayIcon1_->setToolTip(trayHint_);
-    QGuiApplication::setApplicationDisplayName(language.Translate(Identity(PI_MONITOR_TITLE)));
+    QGuiApplication::setApplicationDisplayName(uikit::Translate(Identity(PI_MONITOR_TITLE)));
     const QList<QAction*> items = MyPopupMenu_->actions();
-    items.at(0)->setText(language.Translate(QStringLiteral("Config")));
-    items.at(1)->setText(language.Translate(QStringLiteral("About")));
-    items.at(2)->setText(language.Translate(QStringLiteral("Exit")));
-    TranslateAboutBox();
+    items.at(0)->setText(uikit::Translate(QStringLiteral("Config")));
+    items.at(1)->setText(uikit::Translate(QStringLiteral("About")));
+    items.at(2)->setText(uikit::Translate(QStringLiteral("Exit")));
 }
 
 int TqdMonitorMain::ReadProfileID() {
@@ -279,25 +292,31 @@ void TqdMonitorMain::HandOverMonitorUnits() {
                                       kMonitorReturnDataSize, kMonitorReturnDataSize);
 }
 
-std::int64_t TqdMonitorMain::HandleMessage(const WindowMessage& message) {
-    switch (message.Msg) {
+std::int64_t TqdMonitorMain::HandleMessage(std::uint32_t Msg, std::int64_t WParam,
+                                           std::int64_t LParam) {
+    // Counted once handled, also when the handler fails.
+    struct Count {
+        int& handled;
+        ~Count() { ++handled; }
+    } count{handledMessages_};
+    switch (Msg) {
     case TM_SETTINGSAPPLIED:
-        TMSettingsApplied(message.WParam, message.LParam);
+        TMSettingsApplied(WParam, LParam);
         break;
     case TM_LANGUAGECHANGED:
-        TMLanguageChanged(message.WParam);
+        TMLanguageChanged(WParam);
         break;
     case TM_LAYERKEYCHANGED:
         TMLayerkeyChanged();
         break;
     case TM_SWITCHGROUP:
-        TMSwitchGroup(message.WParam, message.LParam);
+        TMSwitchGroup(WParam, LParam);
         break;
     case TM_PROFILE1:
-        TMProfile1(message.WParam);
+        TMProfile1(WParam);
         break;
     default:
-        qCDebug(lcMonitor) << "message" << Qt::hex << message.Msg << "ignored";
+        qCDebug(lcMonitor) << "message" << Qt::hex << Msg << "ignored";
         break;
     }
     return 0;
@@ -374,14 +393,13 @@ void TqdMonitorMain::TMProfile1(std::int64_t WParam) {
 }
 
 void TqdMonitorMain::ShowGroupState(int AGroup) {
-    ShowProfilePlusState(AGroup,
-                         [this](const QString& text) { return nxLanguage1_->Translate(text); });
+    ShowProfilePlusState(AGroup, &uikit::Translate);
 }
 
 void TqdMonitorMain::OpenConfigProgram() {
     const QString configClass = QString::fromLatin1(kConfigWindowClass);
-    if (FindWindowOfClass(configClass)) {
-        BringWindowOfClassToFront(configClass);
+    if (platform::findWindow(configClass)) {
+        platform::bringWindowToFront(configClass);
         return;
     }
     const QString file = QString::fromLatin1(kConfigProgramFileName);
@@ -389,15 +407,14 @@ void TqdMonitorMain::OpenConfigProgram() {
         settings_.startProgram(file);
         return;
     }
-    // Only our own folder: never the current folder or PATH.
-    const QString path = settings_.programFolder + QLatin1Char('/') + file;
-    if (!QProcess::startDetached(path, {}, settings_.programFolder)) {
-        qCWarning(lcMonitor) << "cannot start" << path;
+    QString error;
+    if (!platform::startProgramIn(settings_.programFolder, file, {}, &error)) {
+        qCWarning(lcMonitor) << "cannot start" << file << ":" << error;
     }
 }
 
 void TqdMonitorMain::Exit1Click() {
-    PostMessageToClass(QString::fromLatin1(kConfigWindowClass), {TM_CLOSECONFIG, 0, 0});
+    platform::postWindowMessage(QString::fromLatin1(kConfigWindowClass), TM_CLOSECONFIG, 0, 0);
     Q_EMIT TerminateRequested();
 }
 
@@ -431,25 +448,25 @@ void TqdMonitorMain::nxSTDCommand1DataReceived(const void* Buffer, Cardinal Buff
         if (wparam == kProfile1ForGroupKey1) {
             qCDebug(lcMonitor, "postmessage TM_PROFILE1!");
         }
-        window_.PostToSelf({TM_PROFILE1, wparam, 1});
+        PostToSelf(TM_PROFILE1, wparam, 1);
     }
 }
 
 void TqdMonitorMain::BuildAboutBox() {
-    aboutTexts_ = BuildAboutBoxInto(
+    BuildAboutBoxInto(
         *this, [this] { BSBTNOKClick(); }, [this] { OpenWebsite(); });
 }
 
-void TqdMonitorMain::TranslateAboutBox() {
-    for (QLabel* label : aboutTexts_) {
-        const QString source = label->property("sourceText").toString();
-        if (!source.isEmpty()) {
-            label->setText(nxLanguage1_->Translate(source));
-        }
-    }
-    if (auto* ok = findChild<QPushButton*>(QStringLiteral("BSBTNOK"))) {
-        ok->setText(nxLanguage1_->Translate(QStringLiteral("OK")));
-    }
+void TqdMonitorMain::PostToSelf(std::uint32_t Msg, std::int64_t WParam, std::int64_t LParam) {
+    // From a reader thread: the post itself is made on the window's thread, where it joins the
+    // window's queue without a round trip through its socket.
+    QMetaObject::invokeMethod(
+        this,
+        [Msg, WParam, LParam] {
+            platform::postWindowMessage(QString::fromLatin1(kMonitorWindowClass), Msg, WParam,
+                                        LParam);
+        },
+        Qt::QueuedConnection);
 }
 
 void TqdMonitorMain::OpenWebsite() {

@@ -5,9 +5,9 @@
 // driver reports its events and follows what the configuration program applies.
 #include "core/driver/nx_std_command.h"
 #include "core/records/monitor_units.h"
-#include "monitor/monitor_language.h"
 #include "monitor/update_check.h"
-#include "monitor/window_link.h"
+#include "platform/window_message_server.h"
+#include "uikit/language/nx_language.h"
 
 #include <QPointer>
 #include <QString>
@@ -45,7 +45,7 @@ struct MonitorSettings {
                        std::function<void(bool)> answer)>
         askUpdate;
     // Starts a program of ours beside the monitor (the configuration program). Null: a
-    // detached start in programFolder.
+    // detached start from programFolder, never from the current folder or PATH.
     std::function<bool(const QString& fileName)> startProgram;
 };
 
@@ -60,8 +60,9 @@ public:
     // FormCreate: runs InitializeMonitor.
     void FormCreate();
 
-    // The message methods, one per message; HandleMessage routes to them.
-    std::int64_t HandleMessage(const WindowMessage& message);
+    // The message methods, one per message; HandleMessage routes to them. The window hands
+    // over one message at a time: one that arrives while a handler pauses waits its turn.
+    std::int64_t HandleMessage(std::uint32_t Msg, std::int64_t WParam, std::int64_t LParam);
     void TMSettingsApplied(std::int64_t WParam, std::int64_t LParam);
     void TMLanguageChanged(std::int64_t WParam);
     void TMLayerkeyChanged();
@@ -85,10 +86,12 @@ public:
 
     TnxSTDCommand& nxSTDCommand1() { return *nxSTDCommand1_; }
     TnxHook& nxHook1() { return *nxHook1_; }
-    MonitorLanguage& nxLanguage1() { return *nxLanguage1_; }
+    uikit::TnxLanguage& nxLanguage1() { return *nxLanguage1_; }
     QMenu& MyPopupMenu() { return *MyPopupMenu_; }
     QSystemTrayIcon& TrayIcon1() { return *TrayIcon1_; }
-    MessageWindow& Window() { return window_; }
+    platform::WindowMessageServer& Window() { return *window_; }
+    // Messages handled so far (tests wait on it).
+    int HandledMessages() const { return handledMessages_; }
     QTimer& TimerDeviceArrival() { return TimerDeviceArrival_; }
     UpdateCheck& Updates() { return *updates_; }
     // The application title as ApplyLanguage last set it.
@@ -110,8 +113,8 @@ private:
     void ShowGroupState(int AGroup);
     void HandOverMonitorUnits();
     void BuildAboutBox();
-    void TranslateAboutBox();
     void OpenWebsite();
+    void PostToSelf(std::uint32_t Msg, std::int64_t WParam, std::int64_t LParam);
 
     TDM& dm_;
     MonitorSettings settings_;
@@ -126,12 +129,12 @@ private:
     QSystemTrayIcon* TrayIconSHIFT_ = nullptr;
     std::unique_ptr<TnxSTDCommand> nxSTDCommand1_;
     std::unique_ptr<TnxHook> nxHook1_;
-    std::unique_ptr<MonitorLanguage> nxLanguage1_;
+    uikit::TnxLanguage* nxLanguage1_ = nullptr; // owned by the form, as its component
     QTimer TimerDeviceArrival_;
-    MessageWindow window_;
+    std::unique_ptr<platform::WindowMessageServer> window_;
+    int handledMessages_ = 0;
     std::unique_ptr<UpdateCheck> updates_;
     QString trayHint_;
-    QList<QLabel*> aboutTexts_;
 };
 
 } // namespace tzgm::monitor

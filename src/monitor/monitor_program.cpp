@@ -3,8 +3,8 @@
 #include "core/store/dm.h"
 #include "monitor/monitor_main.h"
 #include "monitor/monitor_messages.h"
-#include "monitor/named_mutex.h"
 #include "platform/gui/qt_input_hook.h"
+#include "platform/named_mutex.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -49,11 +49,16 @@ void EndLoopOnSignals(QApplication& app) {
 } // namespace
 
 int RunMonitor(int argc, char** argv) {
-    NamedMutex mutex;
+    platform::NamedMutex mutex(QString::fromLatin1(kMonitorMutexName));
     QString error;
-    if (!mutex.TryAcquire(QString::fromLatin1(kMonitorMutexName), &error)) {
-        // Another monitor runs: end at once, without a window or a message.
-        return 0;
+    switch (mutex.tryAcquire(&error)) {
+    case platform::NamedMutex::Result::Acquired:
+        break;
+    case platform::NamedMutex::Result::HeldElsewhere:
+        return 0; // another monitor runs: end at once, without a window or a message
+    case platform::NamedMutex::Result::Failed:
+        std::fprintf(stderr, "tzGMMonitor: %s\n", qPrintable(error));
+        return 1;
     }
 
     QApplication app(argc, argv);
@@ -78,7 +83,7 @@ int RunMonitor(int argc, char** argv) {
     form->FormCreate();
 
     const int code = app.exec();
-    mutex.Release();
+    mutex.release();
     form.reset();
     dm.reset();
     return code;

@@ -5,7 +5,7 @@
 #include "core/store/dm.h"
 #include "monitor/monitor_messages.h"
 #include "monitor/monitor_unit_table.h"
-#include "monitor/window_link.h"
+#include "platform/window_handle.h"
 #include "support/child_process.h"
 #include "support/registry_fixture.h"
 #include "support/vmouse_process.h"
@@ -78,12 +78,17 @@ protected:
     bool WaitForCount(const QString& needle, int count, std::chrono::milliseconds limit = 15s) {
         return waitUntil([&] { return Count(needle) >= count; }, limit);
     }
-    bool ServesWindow() { return FindWindowOfClass(QString::fromLatin1(kMonitorWindowClass)); }
+    bool ServesWindow() { return platform::findWindow(QString::fromLatin1(kMonitorWindowClass)); }
+    QString WindowSocketPath() const {
+        return mouse.runtimeDir() + QStringLiteral("/tzgm/windows/") +
+               QString::fromLatin1(kMonitorWindowClass);
+    }
 
     std::int64_t Send(std::uint32_t msg, std::int64_t w, std::int64_t l) {
         std::int64_t result = -1;
-        EXPECT_EQ(
-            SendMessageToClass(QString::fromLatin1(kMonitorWindowClass), {msg, w, l}, &result), 0u);
+        EXPECT_EQ(platform::sendWindowMessage(QString::fromLatin1(kMonitorWindowClass), msg, w, l,
+                                              &result),
+                  0u);
         return result;
     }
 
@@ -181,7 +186,7 @@ TEST_F(MonitorE2E, EndedOrKilledMonitorLeavesNothingThatStopsTheNext) {
     ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));
     first.terminate();
     EXPECT_EQ(first.waitForExit(10000), 0);
-    EXPECT_FALSE(QFileInfo::exists(WindowSocketPath(QString::fromLatin1(kMonitorWindowClass))));
+    EXPECT_FALSE(QFileInfo::exists(WindowSocketPath()));
 
     ChildProcess& second = StartMonitor();
     ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));

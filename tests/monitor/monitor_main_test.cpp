@@ -8,6 +8,8 @@
 #include "monitor/monitor_messages.h"
 #include "monitor/monitor_unit_table.h"
 #include "platform/device_notifications.h"
+#include "platform/window_handle.h"
+#include "platform/window_message_server.h"
 #include "support/fake_device.h"
 #include "support/fake_input_hook.h"
 #include "support/registry_fixture.h"
@@ -117,9 +119,9 @@ protected:
         std::atomic<bool> done{false};
         std::uint32_t status = 0;
         std::thread sender([&] {
-            const WindowMessage m{msg, w, l};
-            status = post ? PostMessageToClass(QString::fromLatin1(kMonitorWindowClass), m)
-                          : SendMessageToClass(QString::fromLatin1(kMonitorWindowClass), m);
+            const QString monitor = QString::fromLatin1(kMonitorWindowClass);
+            status = post ? platform::postWindowMessage(monitor, msg, w, l)
+                          : platform::sendWindowMessage(monitor, msg, w, l);
             done = true;
         });
         const bool answered = waitUntil([&] { return done.load(); });
@@ -262,7 +264,7 @@ TEST_P(SwitchGroup, KeyOfTheStoredRowSelectsItsGroup) {
     Start();
     form->FProfileState = 0;
     Send(TM_SWITCHGROUP, c.key, 0, true);
-    ASSERT_TRUE(waitUntil([&] { return form->Window().HandledCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return form->HandledMessages() == 1; }));
     if (c.group < 0) {
         EXPECT_TRUE(GroupsSent().empty());
         EXPECT_EQ(form->FProfileState, 0);
@@ -291,15 +293,42 @@ TEST_F(MonitorForm, SwitchGroupWithLParamOrWithoutMouseChangesNothing) {
     StoreSettings(0, 1, 1);
     Start();
     Send(TM_SWITCHGROUP, 164, 1, true);
-    ASSERT_TRUE(waitUntil([&] { return form->Window().HandledCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return form->HandledMessages() == 1; }));
     EXPECT_TRUE(GroupsSent().empty());
     EXPECT_EQ(paused, std::vector<int>{20}); // the pause comes before the check
     device->present = false;
     Send(TM_SWITCHGROUP, 164, 0, true);
-    ASSERT_TRUE(waitUntil([&] { return form->Window().HandledCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return form->HandledMessages() == 2; }));
     EXPECT_TRUE(GroupsSent().empty());
     EXPECT_EQ(paused, std::vector<int>{20});
     EXPECT_EQ(form->FProfileState, 0);
+}
+
+TEST_F(MonitorForm, MessageArrivingDuringTheSwitchPauseWaitsForTheSwitchToEnd) {
+    StoreSettings(0, 1, 1);
+    Start();
+    // The pause of the first switch pumps events while the second arrives.
+    std::thread poster;
+    std::atomic<bool> posted{false};
+    pauses.reset(); // each handler restores the one before it
+    pauses = std::make_unique<ScopedPauseHandler>([&](int) {
+        if (poster.joinable()) {
+            return;
+        }
+        poster = std::thread([&] {
+            platform::postWindowMessage(QString::fromLatin1(kMonitorWindowClass), TM_SWITCHGROUP,
+                                        160, 0);
+            posted = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return posted.load(); }));
+        test::runEventLoopFor(std::chrono::milliseconds(30));
+        EXPECT_EQ(form->HandledMessages(), 0);
+    });
+    Send(TM_SWITCHGROUP, 164, 0, true);
+    ASSERT_TRUE(waitUntil([&] { return form->HandledMessages() == 2; }));
+    poster.join();
+    EXPECT_EQ(GroupsSent(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(form->FProfileState, 3);
 }
 
 TEST_F(MonitorForm, LayerkeyChangedResetsTheGroupTheNextEventResends) {
@@ -335,7 +364,7 @@ TEST_F(MonitorForm, DriverEventsOnAReaderThreadResendTheCurrentGroupOnTheMainThr
         form->nxSTDCommand1DataReceived(data.constData(), 3210);
     });
     reader.join();
-    ASSERT_TRUE(waitUntil([&] { return form->Window().HandledCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return form->HandledMessages() == 3; }));
     EXPECT_EQ(GroupsSent(), (std::vector<int>{3, 3}));
 }
 
@@ -354,45 +383,55 @@ TEST_F(MonitorForm, ArrivalBurstRefillsTheTableOnce) {
 
 // The configuration program's window, served on a thread of its own as it would be in its
 // own process, so that the monitor's blocking calls to it get their answers.
+struct Received {
+    std::uint32_t Msg;
+    std::int64_t WParam;
+    std::int64_t LParam;
+};
+
 class ConfigWindow {
 public:
     ConfigWindow() {
         thread_.start();
-        window_ = new MessageWindow();
-        window_->moveToThread(&thread_);
         QMetaObject::invokeMethod(
-            window_,
+            &context_,
             [this] {
-                QString error;
-                listening_ = window_->Listen(QString::fromLatin1(kConfigWindowClass), &error);
-                window_->SetHandler([this](const WindowMessage& m) {
+                window_ =
+                    new platform::WindowMessageServer(QString::fromLatin1(kConfigWindowClass));
+                listening_ =
+                    window_->listen() == platform::WindowMessageServer::ListenResult::Listening;
+                window_->setMessageHandler([this](std::uint32_t m, std::int64_t w, std::int64_t l) {
                     std::lock_guard lock(mutex_);
-                    received_.push_back(m);
-                    return 0;
+                    received_.push_back({m, w, l});
+                    return std::int64_t{0};
                 });
-                window_->SetBringToFrontHandler([this] { ++fronts_; });
+                window_->setBringToFrontHandler([this] { ++fronts_; });
             },
             Qt::BlockingQueuedConnection);
     }
     ~ConfigWindow() {
         QMetaObject::invokeMethod(
-            window_, [this] { delete window_; }, Qt::BlockingQueuedConnection);
+            &context_, [this] { delete window_; }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
     bool Listening() const { return listening_; }
-    std::vector<WindowMessage> Received() {
+    std::vector<Received> Messages() {
         std::lock_guard lock(mutex_);
         return received_;
     }
     int Fronts() const { return fronts_; }
 
 private:
+    struct Context : QObject {
+        explicit Context(QThread* thread) { moveToThread(thread); }
+    };
     QThread thread_;
-    MessageWindow* window_ = nullptr;
+    Context context_{&thread_};
+    platform::WindowMessageServer* window_ = nullptr;
     bool listening_ = false;
     std::mutex mutex_;
-    std::vector<WindowMessage> received_;
+    std::vector<Received> received_;
     std::atomic<int> fronts_{0};
 };
 
@@ -402,10 +441,10 @@ TEST_F(MonitorForm, ExitPostsCloseConfigAndAsksToEnd) {
     Start();
     QSignalSpy terminate(form.get(), &TqdMonitorMain::TerminateRequested);
     form->MyPopupMenu().actions().at(2)->trigger();
-    ASSERT_TRUE(waitUntil([&] { return config.Received().size() == 1; }));
-    EXPECT_EQ(config.Received()[0].Msg, TM_CLOSECONFIG);
-    EXPECT_EQ(config.Received()[0].WParam, 0);
-    EXPECT_EQ(config.Received()[0].LParam, 0);
+    ASSERT_TRUE(waitUntil([&] { return config.Messages().size() == 1; }));
+    EXPECT_EQ(config.Messages()[0].Msg, TM_CLOSECONFIG);
+    EXPECT_EQ(config.Messages()[0].WParam, 0);
+    EXPECT_EQ(config.Messages()[0].LParam, 0);
     EXPECT_EQ(terminate.count(), 1);
 }
 
@@ -495,7 +534,7 @@ TEST_P(TrayLanguage, MenuAndHintFollowTheStoredPosition) {
     const QStringList order =
         c.withFile ? QStringList{"0409", "0804", "0404", "CH", "US"} : QStringList{"CH", "US"};
     QStringList names;
-    for (int i = 0; i < form->nxLanguage1().LanguageCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(form->nxLanguage1().Languages().size()); ++i) {
         names << form->nxLanguage1().GetLanguageShortIDByIndex(i);
     }
     EXPECT_EQ(names, order);
@@ -521,7 +560,7 @@ TEST_F(MonitorForm, LanguageChangedReloadsTheStoredLanguage) {
     StoreSettings(0, 1, 0);
     dm->FAllProfileSettingInfo.CurrentLanguage = 1;
     Send(TM_LANGUAGECHANGED, 0, 0, true);
-    ASSERT_TRUE(waitUntil([&] { return form->Window().HandledCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return form->HandledMessages() == 1; }));
     EXPECT_EQ(MenuTexts().at(0), QStringLiteral("打开配置"));
     EXPECT_TRUE(GroupsSent().empty());
 }
