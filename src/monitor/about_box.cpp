@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QWidget>
+
+#include "uikit/controls/state_button.h"
+#include "uikit/theme/theme.h"
 
 namespace tzgm::monitor {
 
@@ -21,19 +23,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        namespace theme = uikit::theme;
         QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(0x12, 0x14, 0x18));
-        gradient.setColorAt(1, QColor(0x18, 0x1B, 0x21));
-        painter.fillRect(rect(), gradient);
-        painter.fillRect(QRect(0, 0, width(), kTopBand), QColor(0x1C, 0x1F, 0x26));
-        painter.fillRect(QRect(0, height() - kBottomBand, width(), kBottomBand),
-                         QColor(0x1C, 0x1F, 0x26));
-        painter.setPen(QColor(0x2A, 0x2E, 0x37));
+        theme::PaintWindowBackground(painter, rect());
+        painter.fillRect(QRect(0, 0, width(), kTopBand), theme::Panel());
+        painter.fillRect(QRect(0, height() - kBottomBand, width(), kBottomBand), theme::Panel());
+        painter.setPen(theme::Border());
         painter.drawLine(0, kTopBand, width(), kTopBand);
         painter.drawLine(0, height() - kBottomBand, width(), height() - kBottomBand);
-        painter.setPen(QColor(0x00, 0xC2, 0xFF));
-        painter.drawLine(35, kTopBand - 1, 95, kTopBand - 1);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setPen(QPen(theme::Accent(), 2));
+        painter.drawLine(35, kTopBand - 2, 95, kTopBand - 2);
     }
 };
 
@@ -60,10 +60,7 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, int size, b
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setText(text);
-    QFont font = label->font();
-    font.setPixelSize(size);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(uikit::theme::UiFont(size, bold));
     label->setGeometry(geometry);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     return label;
@@ -72,9 +69,9 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, int size, b
 } // namespace
 
 void BuildAboutBoxInto(QWidget& form, std::function<void()> onOk, std::function<void()> onWebsite) {
-    const QColor text(0xE6, 0xE8, 0xEC);
-    const QColor secondary(0x9A, 0xA1, 0xAD);
-    const QColor accent(0x00, 0xC2, 0xFF);
+    const QColor text = uikit::theme::Text();
+    const QColor secondary = uikit::theme::TextSecondary();
+    const QColor accent = uikit::theme::Accent();
 
     auto* scene = new AboutBackground(&form);
     scene->setObjectName(QStringLiteral("vgScene1"));
@@ -94,39 +91,26 @@ void BuildAboutBoxInto(QWidget& form, std::function<void()> onOk, std::function<
     auto* website = new ClickableLabel(onWebsite, scene);
     website->setObjectName(QStringLiteral("LabelWebsite"));
     website->setText(QString::fromLatin1(kUpdateWebsite));
-    QFont font = website->font();
-    font.setPixelSize(12);
+    QFont font = uikit::theme::UiFont(12);
     font.setUnderline(true);
     website->setFont(font);
     website->setGeometry(50, 188, 420, 20);
     website->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(accent.name()));
 
-    auto* go = new QPushButton(scene);
-    go->setObjectName(QStringLiteral("BtnGoWeb"));
-    go->setText(QStringLiteral("\u2197"));
+    auto* go = new uikit::TvgBitmapStateButton(QStringLiteral("BtnGoWeb"), QStringLiteral("\u2197"),
+                                               scene);
     go->setGeometry(50, 212, 77, 30);
     go->setCursor(Qt::PointingHandCursor);
-    QObject::connect(go, &QPushButton::clicked, go, [onWebsite] { onWebsite(); });
+    QObject::connect(go, &QAbstractButton::clicked, go, [onWebsite] { onWebsite(); });
 
-    auto* ok = new QPushButton(scene);
-    ok->setObjectName(QStringLiteral("BSBTNOK"));
-    ok->setText(QStringLiteral("OK"));
-    QFont okFont = ok->font();
-    okFont.setPixelSize(13);
-    okFont.setBold(true);
-    ok->setFont(okFont);
+    auto* ok =
+        new uikit::TvgBitmapStateButton(QStringLiteral("BSBTNOK"), QStringLiteral("OK"), scene);
+    ok->SetStyleLookup(QStringLiteral("MyStateBtn"));
+    ok->setFont(uikit::theme::UiFont(13, true));
     ok->setGeometry((form.width() - 90) / 2, form.height() - kBottomBand + (kBottomBand - 59) / 2,
                     90, 59);
-    QObject::connect(ok, &QPushButton::clicked, ok, [onOk] { onOk(); });
-
-    const QString buttonStyle = QStringLiteral(
-        "QPushButton { color: #E6E8EC; background: #1C1F26; border: 1px solid #2A2E37;"
-        " border-radius: 6px; }"
-        "QPushButton:hover { background: #262A33; }"
-        "QPushButton:pressed { background: #0E1014; border-color: #00C2FF; }");
-    go->setStyleSheet(buttonStyle);
-    ok->setStyleSheet(buttonStyle);
+    QObject::connect(ok, &QAbstractButton::clicked, ok, [onOk] { onOk(); });
 }
 
 } // namespace tzgm::monitor

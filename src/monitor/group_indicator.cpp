@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "uikit/theme/theme.h"
+
 namespace tzgm::monitor {
 
 namespace {
@@ -21,7 +23,9 @@ constexpr int kPanelPadding = 8;
 constexpr qreal kPanelRadius = 12;
 constexpr int kTextPadding = 30;
 const QColor kPanelFill(0, 0, 0, 0x3C);
-const QColor kPanelShadow(0xC7, 0xFE, 0xAE, static_cast<int>(0.9 * 255 * 0.3));
+// A shadow takes its strength from the shape that casts it: opacity 0.9 of the panel's own
+// alpha, seen only where the panel does not cover it.
+const QColor kPanelShadow(0xC7, 0xFE, 0xAE, static_cast<int>(0.9 * 0x3C));
 const QColor kTextFill(0xFF, 0xFF, 0xFF);
 const QColor kTextShadow(0x56, 0x55, 0x55, static_cast<int>(0.6 * 255));
 constexpr qreal kShadowDistance = 3; // direction 45 degrees: down and right
@@ -77,12 +81,12 @@ void TGameProfilePlusStateForm::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     shape.addRoundedRect(panel, kPanelRadius, kPanelRadius);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(shape.translated(kShadowDistance, kShadowDistance), kPanelShadow);
+    painter.fillPath(shape.translated(kShadowDistance, kShadowDistance).subtracted(shape),
+                     kPanelShadow);
     painter.fillPath(shape, kPanelFill);
 
-    QFont font = painter.font();
-    font.setPixelSize(32);
-    font.setBold(true);
+    QFont font = uikit::theme::UiFont(32, true);
+    font.setHintingPreference(QFont::PreferNoHinting); // no ClearType: the text sits on glass
     painter.setFont(font);
     const QRectF band = QRectF(rect()).adjusted(0, kTextPadding, 0, -kTextPadding);
     painter.setPen(kTextShadow);

@@ -5,6 +5,7 @@
 #include "monitor/monitor_messages.h"
 #include "platform/gui/qt_input_hook.h"
 #include "platform/named_mutex.h"
+#include "uikit/theme/theme.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -63,6 +64,7 @@ int RunMonitor(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    uikit::theme::ApplyTo(app);
     EndLoopOnSignals(app);
     platform::useQtInputHook();
 
