@@ -79,10 +79,11 @@ TEST_F(Indicator, HidesTwoSecondsAfterTheLatestCallAndComesBackAsTheSameWindow) 
     TGameProfilePlusStateForm* form = GameProfilePlusStateForm();
     EXPECT_EQ(form->TimerToClose().interval(), 2000);
     tzgm::test::runEventLoopFor(std::chrono::milliseconds(600));
+    const int before = form->TimerToClose().remainingTime();
     ShowProfilePlusState(2, nullptr);
     EXPECT_EQ(form->StateText(), QStringLiteral("Group(No.3)"));
     // The second call started the two seconds anew.
-    EXPECT_GT(form->TimerToClose().remainingTime(), 1900);
+    EXPECT_GT(form->TimerToClose().remainingTime(), before);
     ASSERT_TRUE(waitUntil([&] { return !form->isVisible(); }));
     EXPECT_FALSE(form->TimerToClose().isActive());
     ShowProfilePlusState(1, nullptr);
