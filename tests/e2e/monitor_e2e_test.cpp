@@ -8,6 +8,7 @@
 #include "platform/window_handle.h"
 #include "support/child_process.h"
 #include "support/registry_fixture.h"
+#include "support/scoped_environment.h"
 #include "support/vmouse_process.h"
 #include "support/wait_until.h"
 
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include <csignal>
@@ -186,6 +188,9 @@ TEST_F(MonitorE2E, EndedOrKilledMonitorLeavesNothingThatStopsTheNext) {
     ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));
     first.terminate();
     EXPECT_EQ(first.waitForExit(10000), 0);
+    // Without a tray (the offscreen platform) it said so, once.
+    EXPECT_EQ(first.output().count(QStringLiteral("no system tray")), 1)
+        << first.output().toStdString();
     EXPECT_FALSE(QFileInfo::exists(WindowSocketPath()));
 
     ChildProcess& second = StartMonitor();
@@ -200,6 +205,75 @@ TEST_F(MonitorE2E, EndedOrKilledMonitorLeavesNothingThatStopsTheNext) {
     ASSERT_TRUE(waitUntil([&] { return ServesWindow(); })) << third.output().toStdString();
     EXPECT_TRUE(WaitForCount(kTableLine, tables + 1));
     EXPECT_TRUE(third.running());
+}
+
+// A display of its own with a tray in it: Xvfb and trayer, as the desktop would have them.
+class DisplayWithTray {
+public:
+    bool Start(QString* why) {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+        if (xvfb.isEmpty() || trayer.isEmpty() || xwininfo.isEmpty()) {
+            *why = QStringLiteral("Xvfb, trayer or xwininfo is not installed");
+            return false;
+        }
+        // -displayfd 1: Xvfb picks a free display and writes its number on its output.
+        if (!server_.start(
+                xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}) ||
+            !server_.waitForOutput(QStringLiteral("\n"), 20000)) {
+            *why = QStringLiteral("Xvfb did not start: ") + server_.output();
+            return false;
+        }
+        display_ = std::make_unique<test::ScopedEnvironmentVariable>(
+            "DISPLAY", (QStringLiteral(":") + server_.output().trimmed()).toUtf8());
+        platform_ =
+            std::make_unique<test::ScopedEnvironmentVariable>("QT_QPA_PLATFORM", QByteArray("xcb"));
+        if (!tray_.start(trayer, {"--SetDockType", "false"})) {
+            *why = QStringLiteral("trayer did not start");
+            return false;
+        }
+        // The tray is there once its panel window exists.
+        const bool up = waitUntil(
+            [&] {
+                QString tree;
+                test::runProgram(xwininfo, {"-root", "-tree"}, 5000, &tree);
+                return tree.contains(QStringLiteral("\"panel\""));
+            },
+            20s);
+        if (!up) {
+            *why = QStringLiteral("trayer shows no panel");
+        }
+        return up;
+    }
+    ~DisplayWithTray() {
+        tray_.terminate();
+        tray_.waitForExit(5000);
+        server_.terminate();
+        server_.waitForExit(5000);
+    }
+
+private:
+    ChildProcess server_;
+    ChildProcess tray_;
+    std::unique_ptr<test::ScopedEnvironmentVariable> display_;
+    std::unique_ptr<test::ScopedEnvironmentVariable> platform_;
+};
+
+TEST_F(MonitorE2E, UnderXWithATrayTheIconIsShownAndTheMouseServed) {
+    DisplayWithTray desktop;
+    QString why;
+    if (!desktop.Start(&why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    ChildProcess& monitor = StartMonitor();
+    ASSERT_TRUE(WaitForCount(kReadLine, 1)) << monitor.output().toStdString();
+    ASSERT_EQ(mouse.control({QStringLiteral("event"), QStringLiteral("4553")}), 0);
+    EXPECT_TRUE(WaitForCount(GroupLine(0), 1));
+    monitor.terminate();
+    EXPECT_EQ(monitor.waitForExit(10000), 0);
+    EXPECT_FALSE(monitor.output().contains(QStringLiteral("no system tray")))
+        << monitor.output().toStdString();
 }
 
 } // namespace
