@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,9 @@ using namespace tzgm::monitor;
 struct MonitorScene {
     // "0409" or "0804" from nx.local beside the programs, else the built-in "US" or "CH".
     explicit MonitorScene(bool chinese) {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        }
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         dm = std::make_unique<TDM>();
@@ -51,7 +55,21 @@ struct MonitorScene {
         DestroyProfilePlusState();
         form.reset();
         dm.reset();
+        for (const auto& variable : saved) {
+            if (variable.set) {
+                qputenv(variable.name, variable.value);
+            } else {
+                qunsetenv(variable.name);
+            }
+        }
     }
+
+    struct Variable {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Variable> saved;
 
     QTemporaryDir config;
     QTemporaryDir runtime;
