@@ -428,8 +428,8 @@ private:
     };
     QThread thread_;
     Context context_{&thread_};
-    platform::WindowMessageServer* window_ = nullptr;
-    bool listening_ = false;
+    platform::WindowMessageServer* window_ = nullptr; // touched on the window's thread only
+    std::atomic<bool> listening_{false};
     std::mutex mutex_;
     std::vector<Received> received_;
     std::atomic<int> fronts_{0};
