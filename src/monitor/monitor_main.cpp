@@ -14,6 +14,7 @@
 #include "platform/program_launcher.h"
 #include "platform/registry.h"
 #include "platform/window_handle.h"
+#include "uikit/controls/borderless_window.h"
 #include "uikit/language/locale_lists.h"
 #include "uikit/language/monitor_languages.h"
 #include "uikit/language/translate.h"
@@ -419,6 +420,7 @@ void TqdMonitorMain::Exit1Click() {
 }
 
 void TqdMonitorMain::About1Click() {
+    uikit::CentreOnScreen(this);
     show();
     DelayLong();
     raise();
