@@ -15,7 +15,6 @@
 #include "platform/registry.h"
 #include "platform/window_handle.h"
 #include "uikit/controls/borderless_window.h"
-#include "uikit/language/locale_lists.h"
 #include "uikit/language/monitor_languages.h"
 #include "uikit/language/translate.h"
 
