@@ -2,7 +2,8 @@
 # screenshots.sh DIR [SHOT...]: renders every piece of the screens (or the named shots) into
 # PNG files in DIR, at pixel ratio 1 and, in DIR/2x, at pixel ratio 2. Runs under Xvfb when
 # it is installed (as CI has it), else on the offscreen platform; the CJK font comes from
-# the project's dependencies.
+# the project's dependencies. TZGM_SCREENSHOTS_OFFSCREEN=1 forces the offscreen platform;
+# TZGM_BUILD_DIR names the build folder (default build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: scripts/screenshots.sh DIR [SHOT...]" >&2; exit 2; }

@@ -23,9 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A synchronous call has no overlapped record to cancel, so a device that never answers
-// would hang the caller's main thread; after this long the call gives up.
-constexpr int kSynchronousLimitMs = 30000;
 // Once a reply has started, the rest follows at once from a live device.
 constexpr int kReplyBodyLimitMs = 10000;
 
@@ -40,7 +37,8 @@ int remainingMs(std::optional<Clock::time_point> deadline) {
 
 class SocketDeviceObject final : public DeviceObject {
 public:
-    SocketDeviceObject(int socketFd, int wakeFd) : socket_(socketFd), wake_(wakeFd) {}
+    SocketDeviceObject(int socketFd, int wakeFd, std::chrono::milliseconds callLimit)
+        : socket_(socketFd), wake_(wakeFd), callLimit_(callLimit) {}
     ~SocketDeviceObject() override {
         ::close(socket_);
         ::close(wake_);
@@ -51,11 +49,18 @@ public:
         if (returned) {
             *returned = 0;
         }
-        const std::uint32_t started = startIoControl(code, in, inLength, outLength);
+        // Sending and waiting share one deadline: a device that takes the request but never
+        // reads it holds the call no longer than one that never answers.
+        const Clock::time_point deadline = Clock::now() + callLimit_;
+        const std::uint32_t started = startRequest(code, in, inLength, outLength, deadline);
+        if (started == kErrorTimeout) {
+            close();
+        }
         if (started != kErrorIoPending) {
             return started;
         }
-        const std::uint32_t status = waitIoControl(out, outLength, returned, kSynchronousLimitMs);
+        const std::uint32_t status =
+            waitIoControl(out, outLength, returned, std::max(remainingMs(deadline), 1));
         if (status == kErrorIoPending) {
             close();
             return kErrorTimeout;
@@ -65,36 +70,7 @@ public:
 
     std::uint32_t startIoControl(std::uint32_t code, const void* in, std::size_t inLength,
                                  std::size_t outLength) override {
-        if (inLength > kDeviceWireMaxLength || outLength > kDeviceWireMaxLength) {
-            return kErrorInvalidParameter;
-        }
-        std::lock_guard lock(mutex_);
-        if (closed_ || broken_) {
-            return broken_ ? kErrorDeviceNotConnected : kErrorInvalidHandle;
-        }
-        if (pending_ != 0) {
-            return kErrorBusy;
-        }
-        const std::uint32_t id = nextId_++;
-        if (nextId_ == 0) {
-            nextId_ = 1;
-        }
-        DeviceRequestHeader header;
-        header.op = kDeviceOpIoControl;
-        header.id = id;
-        header.code = code;
-        header.inLength = static_cast<std::uint32_t>(inLength);
-        header.outLength = static_cast<std::uint32_t>(outLength);
-        const auto head = encodeRequestHeader(header);
-        if (!sendAll(head.data(), head.size()) ||
-            (inLength > 0 && !sendAll(static_cast<const unsigned char*>(in), inLength))) {
-            broken_ = true;
-            return kErrorDeviceNotConnected;
-        }
-        pending_ = id;
-        pendingOutLength_ = outLength;
-        cancelled_ = false;
-        return kErrorIoPending;
+        return startRequest(code, in, inLength, outLength, Clock::now() + callLimit_);
     }
 
     std::uint32_t waitIoControl(void* out, std::size_t outLength, std::size_t* returned,
@@ -179,14 +155,21 @@ public:
             return;
         }
         cancelled_ = true;
-        // Tell the device too, so it drops the request instead of answering it later; the
-        // waiter does not wait for that answer, a hung device cannot block a stop.
-        DeviceRequestHeader header;
-        header.op = kDeviceOpCancel;
-        header.id = pending_;
-        const auto head = encodeRequestHeader(header);
-        if (!broken_ && !sendAll(head.data(), head.size())) {
-            broken_ = true;
+        // A request still being sent is ended by its sender, which the wake reaches; the device
+        // has no whole request to drop then. Otherwise the device is told too, so it drops the
+        // request instead of answering it later. That notice is sent only when it fits at once:
+        // a device that does not read cannot block a stop, and an answer it sends all the same
+        // is told apart by its id.
+        if (!sending_ && !broken_) {
+            DeviceRequestHeader header;
+            header.op = kDeviceOpCancel;
+            header.id = pending_;
+            const auto head = encodeRequestHeader(header);
+            const ssize_t sent =
+                ::send(socket_, head.data(), head.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent > 0 && static_cast<std::size_t>(sent) < head.size()) {
+                broken_ = true; // half a notice leaves the stream out of step
+            }
         }
         wake();
     }
@@ -204,6 +187,57 @@ public:
     }
 
 private:
+    // Sends one request without holding the lock, so that cancel() and close() from another
+    // thread reach a send that the device does not take: they wake it, and it gives up.
+    std::uint32_t startRequest(std::uint32_t code, const void* in, std::size_t inLength,
+                               std::size_t outLength, Clock::time_point deadline) {
+        if (inLength > kDeviceWireMaxLength || outLength > kDeviceWireMaxLength) {
+            return kErrorInvalidParameter;
+        }
+        DeviceRequestHeader header;
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_ || broken_) {
+                return closed_ ? kErrorInvalidHandle : kErrorDeviceNotConnected;
+            }
+            if (pending_ != 0) {
+                return kErrorBusy;
+            }
+            header.id = nextId_++;
+            if (nextId_ == 0) {
+                nextId_ = 1;
+            }
+            pending_ = header.id;
+            pendingOutLength_ = outLength;
+            cancelled_ = false;
+            sending_ = true;
+        }
+        header.op = kDeviceOpIoControl;
+        header.code = code;
+        header.inLength = static_cast<std::uint32_t>(inLength);
+        header.outLength = static_cast<std::uint32_t>(outLength);
+        const auto head = encodeRequestHeader(header);
+        std::size_t sent = 0;
+        SendEnd end = sendAll(head.data(), head.size(), deadline, sent);
+        if (end == SendEnd::Done && inLength > 0) {
+            end = sendAll(static_cast<const unsigned char*>(in), inLength, deadline, sent);
+        }
+        std::lock_guard lock(mutex_);
+        sending_ = false;
+        if (end == SendEnd::Done) {
+            return kErrorIoPending;
+        }
+        pending_ = 0;
+        // Part of a request on the wire leaves the stream out of step for every later one.
+        if (sent > 0 || end == SendEnd::Failed) {
+            broken_ = true;
+        }
+        if (closed_ || cancelled_) {
+            return kErrorOperationAborted;
+        }
+        return end == SendEnd::TimedOut ? kErrorTimeout : kErrorDeviceNotConnected;
+    }
+
     void wake() {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto r = ::write(wake_, &one, sizeof one);
@@ -224,19 +258,46 @@ private:
         return status;
     }
 
-    bool sendAll(const unsigned char* data, std::size_t length) {
+    enum class SendEnd { Done, TimedOut, Stopped, Failed };
+
+    // Sends without blocking and waits for room in the socket until the deadline or until
+    // cancel() or close() wakes it; sent counts the bytes that went out.
+    SendEnd sendAll(const unsigned char* data, std::size_t length, Clock::time_point deadline,
+                    std::size_t& sent) {
         while (length > 0) {
-            const ssize_t n = ::send(socket_, data, length, MSG_NOSIGNAL);
+            if (closed_ || cancelled_) {
+                return SendEnd::Stopped;
+            }
+            const ssize_t n = ::send(socket_, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                data += n;
+                length -= static_cast<std::size_t>(n);
+                sent += static_cast<std::size_t>(n);
+                continue;
+            }
             if (n < 0 && errno == EINTR) {
                 continue;
             }
-            if (n <= 0) {
-                return false;
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                return closed_ ? SendEnd::Stopped : SendEnd::Failed;
             }
-            data += n;
-            length -= static_cast<std::size_t>(n);
+            pollfd fds[2] = {{socket_, POLLOUT, 0}, {wake_, POLLIN, 0}};
+            const int ready = ::poll(fds, 2, remainingMs(deadline));
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ready < 0) {
+                return SendEnd::Failed;
+            }
+            if (ready == 0) {
+                return SendEnd::TimedOut;
+            }
+            if (fds[1].revents & POLLIN) {
+                std::uint64_t drained = 0;
+                [[maybe_unused]] const auto r = ::read(wake_, &drained, sizeof drained);
+            }
         }
-        return true;
+        return SendEnd::Done;
     }
 
     bool receiveAll(unsigned char* data, std::size_t length) {
@@ -276,7 +337,8 @@ private:
 
     const int socket_;
     const int wake_;
-    std::mutex mutex_; // guards the state below and every send
+    const std::chrono::milliseconds callLimit_;
+    std::mutex mutex_; // guards the state below; never held while waiting on the device
     // Atomic besides the mutex: a cancel or close from another thread must be seen by a waiter
     // that is between its poll and its next lock.
     std::atomic<std::uint32_t> pending_{0}; // id of the pending request; 0 when none
@@ -285,11 +347,18 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> closed_{false};
     std::atomic<bool> broken_{false};
+    bool sending_ = false; // a request is on its way out; only its sender writes to the socket
 };
 
 } // namespace
 
 std::unique_ptr<DeviceObject> openDeviceObject(const QString& name, std::uint32_t* error) {
+    return openDeviceObjectWithCallLimit(name, error, kDefaultCallLimit);
+}
+
+std::unique_ptr<DeviceObject> openDeviceObjectWithCallLimit(const QString& name,
+                                                            std::uint32_t* error,
+                                                            std::chrono::milliseconds callLimit) {
     if (error) {
         *error = kErrorNotReady;
     }
@@ -321,7 +390,7 @@ std::unique_ptr<DeviceObject> openDeviceObject(const QString& name, std::uint32_
     if (error) {
         *error = kErrorSuccess;
     }
-    return std::make_unique<SocketDeviceObject>(fd, wake);
+    return std::make_unique<SocketDeviceObject>(fd, wake, callLimit);
 }
 
 } // namespace tzgm::platform

@@ -3,6 +3,7 @@
 // DeviceIoControl on it, synchronous or overlapped. Results are Windows error codes
 // (device_protocol.h), 0 for success.
 #include <QString>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,12 +20,17 @@ public:
     virtual ~DeviceObject() = default;
 
     // One request and its reply. Up to outLength bytes of the reply land in out; *returned
-    // (may be null) gets their count. Returns the device's status.
+    // (may be null) gets their count. Returns the device's status. Sending the request and
+    // waiting for the reply share the handle's call limit: past it the handle is closed and
+    // the call returns 1460.
     virtual std::uint32_t ioControl(std::uint32_t code, const void* in, std::size_t inLength,
                                     void* out, std::size_t outLength, std::size_t* returned) = 0;
 
     // Overlapped: sends the request and returns at once, with 997 (pending) or the error
-    // that kept it from being sent. One request may be pending per handle (else 170).
+    // that kept it from being sent. One request may be pending per handle (else 170). A
+    // device that does not take the request holds this call up to the handle's call limit
+    // (then 1460), or until cancel() or close() from another thread ends it (995); a request
+    // sent only in part leaves the handle unusable (later calls give 1167).
     virtual std::uint32_t startIoControl(std::uint32_t code, const void* in, std::size_t inLength,
                                          std::size_t outLength) = 0;
     // Waits up to timeoutMs (-1: no limit) for the pending request. Returns 997 when the time
@@ -46,6 +52,14 @@ public:
 using DeviceOpener =
     std::function<std::unique_ptr<DeviceObject>(const QString& name, std::uint32_t* error)>;
 
+// A synchronous call has no overlapped record to cancel, so a device that never reads or never
+// answers would hang the caller's main thread; after this long a call gives up.
+inline constexpr std::chrono::milliseconds kDefaultCallLimit{30000};
+
 std::unique_ptr<DeviceObject> openDeviceObject(const QString& name, std::uint32_t* error);
+// The same with a call limit of the caller's choice.
+std::unique_ptr<DeviceObject> openDeviceObjectWithCallLimit(const QString& name,
+                                                            std::uint32_t* error,
+                                                            std::chrono::milliseconds callLimit);
 
 } // namespace tzgm::platform

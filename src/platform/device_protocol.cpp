@@ -105,8 +105,7 @@ QString deviceSocketPath(const QString& name, QString* error) {
         }
         return {};
     }
-    const QString folder = runtimeSubdir(QStringLiteral("devices"), error);
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    return runtimeSocketPath(QStringLiteral("devices"), name, error);
 }
 
 } // namespace tzgm::platform

@@ -68,8 +68,8 @@ std::optional<DeviceReplyHeader> decodeReplyHeader(const unsigned char* bytes);
 // be able to climb out of it: [A-Za-z0-9_.-]{1,64}, and neither "." nor "..".
 bool isValidDeviceName(const QString& name);
 
-// <runtime>/devices/NAME, creating the folders; empty when the runtime folder is unusable or
-// the name is invalid.
+// <runtime>/devices/NAME, creating the folders; empty when the runtime folder is unusable, the
+// name is invalid or the path is too long for a socket address (the error names the path).
 QString deviceSocketPath(const QString& name, QString* error = nullptr);
 
 } // namespace tzgm::platform

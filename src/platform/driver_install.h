@@ -59,6 +59,9 @@ public:
 // The installer of this platform.
 std::unique_ptr<DriverInstaller> createDriverInstaller();
 
+// The present HID devices as this platform lists them.
+std::unique_ptr<HidDeviceSource> createHidDeviceSource();
+
 // The values of config.ini these operations need.
 struct DriverInstallSettings {
     QStringList hidDeviceList; // devicelist

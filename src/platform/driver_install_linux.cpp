@@ -2,6 +2,7 @@
 // through its device object, so installing and removing answer that they are not supported
 // and touch nothing.
 #include "platform/driver_install.h"
+#include "platform/driver_install_sysfs.h"
 
 namespace tzgm::platform {
 namespace {
@@ -21,6 +22,10 @@ public:
 
 std::unique_ptr<DriverInstaller> createDriverInstaller() {
     return std::make_unique<UnsupportedDriverInstaller>();
+}
+
+std::unique_ptr<HidDeviceSource> createHidDeviceSource() {
+    return std::make_unique<SysfsHidDevices>();
 }
 
 } // namespace tzgm::platform

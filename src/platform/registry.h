@@ -1,16 +1,13 @@
 #pragma once
-// The registry as the programs see it: keys under a root, named values with a type. On Linux
-// HKEY_CURRENT_USER is one SQLite database in the user's configuration folder; WAL mode and
-// one transaction per write let both programs use it at once, and a process killed in the
-// middle of a write leaves the old value or the new one. HKEY_LOCAL_MACHINE opens for reading
-// only and holds nothing; any other root is refused.
+// The registry as the programs see it: keys under a root, named values with a type. Callers
+// see this interface only; the back end (registry_sqlite.h on Linux) is chosen by the factory.
+// HKEY_LOCAL_MACHINE opens for reading only and holds nothing; any other root is refused.
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
-
-struct sqlite3;
 
 namespace tzgm::platform {
 
@@ -47,55 +44,49 @@ struct RegistryValue {
     QByteArray data;
 };
 
-// ${XDG_CONFIG_HOME:-$HOME/.config}/tzgm/registry.db, read from the environment on each call.
-QString registryDatabasePath();
-
-// One open key. Closing happens on destruction or close(); each open key has its own
-// database connection, used from one thread.
+// One open key. Closing happens on destruction or close(). The back end of this platform comes
+// from createRegistryKey(); the typed reads and writes below are shared by every back end.
 class RegistryKey {
 public:
     enum class Access { Read, Write };
 
     RegistryKey() = default;
-    ~RegistryKey();
-    RegistryKey(RegistryKey&& other) noexcept;
-    RegistryKey& operator=(RegistryKey&& other) noexcept;
+    virtual ~RegistryKey() = default;
     RegistryKey(const RegistryKey&) = delete;
     RegistryKey& operator=(const RegistryKey&) = delete;
 
     // Read opens an existing key (NotFound when missing); Write creates it when missing.
     // Key paths are the programs' own ("software\tzQDZORivuz"), compared without case.
-    RegistryStatus open(HKEY root, const QString& path, Access access);
-    void close();
-    bool isOpen() const { return open_; }
-    QString path() const { return path_; }
-    // The database's message for the last Failed status.
-    QString lastError() const { return lastError_; }
+    virtual RegistryStatus open(HKEY root, const QString& path, Access access) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual QString path() const = 0;
+    // The back end's message for the last Failed status.
+    virtual QString lastError() const = 0;
 
-    RegistryStatus readValue(const QString& name, RegistryValue& value);
+    virtual RegistryStatus readValue(const QString& name, RegistryValue& value) = 0;
+    virtual RegistryStatus writeValue(const QString& name, std::uint32_t type,
+                                      const QByteArray& data) = 0;
+    virtual RegistryStatus deleteValue(const QString& name) = 0;
+
     RegistryStatus readBinary(const QString& name, QByteArray& data);
     RegistryStatus readDword(const QString& name, std::uint32_t& number);
     RegistryStatus readString(const QString& name, QString& text);
     bool valueExists(const QString& name);
 
-    RegistryStatus writeValue(const QString& name, std::uint32_t type, const QByteArray& data);
     RegistryStatus writeBinary(const QString& name, const QByteArray& data);
     RegistryStatus writeDword(const QString& name, std::uint32_t number);
     RegistryStatus writeString(const QString& name, const QString& text);
-    RegistryStatus deleteValue(const QString& name);
+
+protected:
+    RegistryKey(RegistryKey&&) = default;
+    RegistryKey& operator=(RegistryKey&&) = default;
 
 private:
-    RegistryStatus openCurrentUser(Access access);
-    // Runs a statement that takes the key path as ?1 (and the value name as ?2) to its end.
-    bool runOnKey(const char* sql, const QString* name = nullptr);
     RegistryStatus readTyped(const QString& name, std::uint32_t type, QByteArray& data);
-    RegistryStatus fail(const char* what);
-
-    sqlite3* db_ = nullptr; // null for the empty read-only root
-    bool open_ = false;
-    bool writable_ = false;
-    QString path_;
-    QString lastError_;
 };
+
+// A key of this platform's registry, not yet open.
+std::unique_ptr<RegistryKey> createRegistryKey();
 
 } // namespace tzgm::platform

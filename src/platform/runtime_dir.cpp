@@ -2,37 +2,57 @@
 
 #include <QByteArray>
 #include <QFile>
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace tzgm::platform {
 namespace {
 
-bool ensurePrivateFolder(const QString& path, QString* error) {
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool refuse(QString* error, const QString& message) {
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+enum class Tighten { No, Yes };
+
+// The checks run on the opened folder, not on its name, so that a folder swapped for another
+// or for a link between the check and the change is never the one changed.
+bool ensurePrivateFolder(const QString& path, Tighten tighten, QString* error) {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        if (error) {
-            *error = QStringLiteral("cannot create %1: %2")
-                         .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        }
-        return false;
+        return refuse(error, QStringLiteral("cannot create %1: %2").arg(path, systemText(errno)));
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        return refuse(error, why == ENOTDIR || why == ELOOP
+                                 ? QStringLiteral("%1 is not a folder").arg(path)
+                                 : QStringLiteral("cannot open %1: %2").arg(path, systemText(why)));
     }
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        if (error) {
-            *error = QStringLiteral("%1 is not a folder").arg(path);
-        }
-        return false;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) {
+        refuse(error, QStringLiteral("cannot examine %1: %2").arg(path, systemText(errno)));
+    } else if (st.st_uid != ::getuid()) {
+        ok = refuse(error, QStringLiteral("%1 belongs to another user").arg(path));
+    } else if (tighten == Tighten::Yes && (st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+        ok = refuse(error, QStringLiteral("%1 is open to other users and cannot be made "
+                                          "private: %2")
+                               .arg(path, systemText(errno)));
     }
-    if (st.st_uid != ::getuid()) {
-        if (error) {
-            *error = QStringLiteral("%1 belongs to another user").arg(path);
-        }
-        return false;
-    }
-    return true;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -41,14 +61,15 @@ QString runtimeDir(QString* error) {
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QString path;
     if (!xdg.isEmpty()) {
-        if (!ensurePrivateFolder(xdg, error)) {
+        // The session's own folder: it must be ours, but its mode is the system's to choose.
+        if (!ensurePrivateFolder(xdg, Tighten::No, error)) {
             return {};
         }
         path = xdg + QStringLiteral("/tzgm");
     } else {
         path = QStringLiteral("/tmp/tzgm-%1").arg(::getuid());
     }
-    return ensurePrivateFolder(path, error) ? path : QString();
+    return ensurePrivateFolder(path, Tighten::Yes, error) ? path : QString();
 }
 
 QString runtimeSubdir(const QString& name, QString* error) {
@@ -57,7 +78,31 @@ QString runtimeSubdir(const QString& name, QString* error) {
         return {};
     }
     const QString path = base + QLatin1Char('/') + name;
-    return ensurePrivateFolder(path, error) ? path : QString();
+    return ensurePrivateFolder(path, Tighten::Yes, error) ? path : QString();
+}
+
+bool socketPathFits(const QString& path, QString* error) {
+    const qsizetype length = QFile::encodeName(path).size();
+    // The address holds the path and its terminating zero.
+    constexpr qsizetype limit = sizeof(sockaddr_un::sun_path) - 1;
+    if (length <= limit) {
+        return true;
+    }
+    return refuse(error, QStringLiteral("the socket path %1 is %2 bytes long, more than the %3 "
+                                        "the system allows; set XDG_RUNTIME_DIR to a shorter "
+                                        "folder or use a shorter name")
+                             .arg(path)
+                             .arg(length)
+                             .arg(limit));
+}
+
+QString runtimeSocketPath(const QString& subdir, const QString& name, QString* error) {
+    const QString folder = runtimeSubdir(subdir, error);
+    if (folder.isEmpty()) {
+        return {};
+    }
+    const QString path = folder + QLatin1Char('/') + name;
+    return socketPathFits(path, error) ? path : QString();
 }
 
 } // namespace tzgm::platform

@@ -113,19 +113,7 @@ QString windowSocketPath(const QString& windowClass, QString* error) {
         }
         return {};
     }
-    const QString folder = runtimeSubdir(QStringLiteral("windows"), error);
-    if (folder.isEmpty()) {
-        return {};
-    }
-    const QString path = folder + QLatin1Char('/') + windowClass;
-    if (static_cast<std::size_t>(QFile::encodeName(path).size()) >=
-        sizeof(sockaddr_un{}.sun_path)) {
-        if (error) {
-            *error = QStringLiteral("%1 is too long for a socket address").arg(path);
-        }
-        return {};
-    }
-    return path;
+    return runtimeSocketPath(QStringLiteral("windows"), windowClass, error);
 }
 
 } // namespace tzgm::platform

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -262,7 +263,7 @@ private:
 TEST(DeviceObjectPeer, AReplyLongerThanAskedIsAFailureNeverData) {
     QTemporaryDir runtime;
     const tzgm::test::ScopedEnvironmentVariable runtimeDir("XDG_RUNTIME_DIR",
-                                                              QFile::encodeName(runtime.path()));
+                                                           QFile::encodeName(runtime.path()));
     {
         OverlongReplyDevice peer(QStringLiteral("overlong"));
         ASSERT_TRUE(peer.bound());
@@ -281,4 +282,138 @@ TEST(DeviceObjectPeer, AReplyLongerThanAskedIsAFailureNeverData) {
                   kErrorDeviceNotConnected)
             << "the connection is not trusted again";
     }
+}
+
+// A peer that accepts one connection and never reads from it: a request larger than the
+// socket's buffer then stays in the middle of its send.
+class NeverReadingDevice {
+public:
+    explicit NeverReadingDevice(const QString& name) {
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_ = QFile::encodeName(deviceSocketPath(name));
+        std::memcpy(address.sun_path, path_.constData(), static_cast<std::size_t>(path_.size()));
+        ::unlink(path_.constData());
+        bound_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(listener_, 1) == 0;
+        accepted_ = std::async(std::launch::async, [this] {
+            return ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        });
+    }
+    ~NeverReadingDevice() {
+        hangUp();
+        ::close(listener_);
+        ::unlink(path_.constData());
+    }
+    bool bound() const { return bound_; }
+
+    // Waits until the client's request has begun to arrive.
+    bool requestArriving() {
+        if (accepted_.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            return false;
+        }
+        peer_ = accepted_.get();
+        for (int i = 0; i < 2000 && peer_ >= 0; ++i) {
+            int queued = 0;
+            if (::ioctl(peer_, FIONREAD, &queued) == 0 && queued > 0) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // Ends the connection, which sets free a client stuck in its send.
+    void hangUp() {
+        ::shutdown(listener_, SHUT_RDWR);
+        if (accepted_.valid()) {
+            peer_ = accepted_.get();
+        }
+        if (peer_ >= 0) {
+            ::close(peer_);
+            peer_ = -1;
+        }
+    }
+
+private:
+    int listener_ = -1;
+    int peer_ = -1;
+    bool bound_ = false;
+    QByteArray path_;
+    std::future<int> accepted_;
+};
+
+class DeviceObjectNeverReadingPeer : public ::testing::Test {
+protected:
+    // Waits for an operation run on another thread; should it never end, the peer hangs up so
+    // that the test fails instead of hanging.
+    template <typename T> bool ends(std::future<T>& operation) {
+        if (operation.wait_for(std::chrono::seconds(20)) == std::future_status::ready) {
+            return true;
+        }
+        peer.hangUp();
+        operation.wait();
+        return false;
+    }
+
+    QTemporaryDir runtime;
+    tzgm::test::ScopedEnvironmentVariable runtimeDir{"XDG_RUNTIME_DIR",
+                                                     QFile::encodeName(runtime.path())};
+    NeverReadingDevice peer{QStringLiteral("silent")};
+    // Larger than any socket buffer: its send cannot finish while the peer does not read.
+    std::vector<unsigned char> request = std::vector<unsigned char>(kDeviceWireMaxLength, 0x5A);
+};
+
+TEST_F(DeviceObjectNeverReadingPeer, CloseFromAnotherThreadEndsTheSendAtOnce) {
+    ASSERT_TRUE(peer.bound());
+    std::uint32_t error = 99;
+    const auto device = openDeviceObject(QStringLiteral("silent"), &error);
+    ASSERT_TRUE(device);
+    auto call = std::async(std::launch::async, [&] {
+        return device->ioControl(IOCTL_GET_RETURN_DATA, request.data(), request.size(), nullptr, 0,
+                                 nullptr);
+    });
+    ASSERT_TRUE(peer.requestArriving());
+
+    auto closing = std::async(std::launch::async, [&] { device->close(); });
+    EXPECT_TRUE(ends(closing)) << "close() waited for the send";
+    ASSERT_TRUE(ends(call));
+    EXPECT_EQ(call.get(), kErrorOperationAborted);
+    EXPECT_EQ(device->startIoControl(IOCTL_GET_RETURN_DATA, nullptr, 0, 0), kErrorInvalidHandle);
+}
+
+TEST_F(DeviceObjectNeverReadingPeer, CancelFromAnotherThreadEndsTheSendAndTheHandleIsSpent) {
+    ASSERT_TRUE(peer.bound());
+    std::uint32_t error = 99;
+    const auto device = openDeviceObject(QStringLiteral("silent"), &error);
+    ASSERT_TRUE(device);
+    auto start = std::async(std::launch::async, [&] {
+        return device->startIoControl(IOCTL_GET_RETURN_DATA, request.data(), request.size(), 0);
+    });
+    ASSERT_TRUE(peer.requestArriving());
+
+    auto cancelling = std::async(std::launch::async, [&] { device->cancel(); });
+    EXPECT_TRUE(ends(cancelling)) << "cancel() waited for the send";
+    ASSERT_TRUE(ends(start));
+    EXPECT_EQ(start.get(), kErrorOperationAborted);
+    EXPECT_EQ(device->startIoControl(IOCTL_GET_RETURN_DATA, nullptr, 0, 0),
+              kErrorDeviceNotConnected)
+        << "half a request on the wire leaves the connection out of step";
+}
+
+TEST_F(DeviceObjectNeverReadingPeer, TheSendEndsAtTheCallLimit) {
+    ASSERT_TRUE(peer.bound());
+    std::uint32_t error = 99;
+    const auto device = openDeviceObjectWithCallLimit(QStringLiteral("silent"), &error,
+                                                      std::chrono::milliseconds(200));
+    ASSERT_TRUE(device);
+    auto call = std::async(std::launch::async, [&] {
+        return device->ioControl(IOCTL_GET_RETURN_DATA, request.data(), request.size(), nullptr, 0,
+                                 nullptr);
+    });
+    ASSERT_TRUE(ends(call));
+    EXPECT_EQ(call.get(), kErrorTimeout);
+    EXPECT_EQ(device->startIoControl(IOCTL_GET_RETURN_DATA, nullptr, 0, 0), kErrorInvalidHandle)
+        << "a call past its limit closes the handle";
 }

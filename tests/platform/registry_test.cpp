@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform/registry_sqlite.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ namespace {
 
 const QString kKey = QStringLiteral("software\\tzQDZORivuz");
 
-RegistryKey openKey(HKEY root, const QString& path, RegistryKey::Access access,
-                    RegistryStatus expected = RegistryStatus::Ok) {
-    RegistryKey key;
+SqliteRegistryKey openKey(HKEY root, const QString& path, RegistryKey::Access access,
+                          RegistryStatus expected = RegistryStatus::Ok) {
+    SqliteRegistryKey key;
     EXPECT_EQ(key.open(root, path, access), expected);
     return key;
 }
@@ -67,7 +67,7 @@ TEST(Registry, ValuesAreStoredAsTheSystemStoresThemAndNamesIgnoreCase) {
     EXPECT_TRUE(registry.databasePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
     EXPECT_TRUE(registry.databasePath().endsWith("/tzgm/registry.db"));
 
-    RegistryKey key = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
+    SqliteRegistryKey key = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
     const QByteArray block("\x00\x01\xff\x00", 4);
     ASSERT_EQ(key.writeBinary("MyProfile0.GPX", block), RegistryStatus::Ok);
     ASSERT_EQ(key.writeDword("ProfileID", 0x01020304), RegistryStatus::Ok);
@@ -90,7 +90,7 @@ TEST(Registry, ValuesAreStoredAsTheSystemStoresThemAndNamesIgnoreCase) {
     EXPECT_EQ(rows[3].data, QByteArray("\x04\x03\x02\x01", 4));
 
     // Another spelling of the key and of the names finds the same values.
-    RegistryKey again =
+    SqliteRegistryKey again =
         openKey(HKEY_CURRENT_USER, "SOFTWARE\\TZQDZORIVUZ", RegistryKey::Access::Read);
     QByteArray data;
     std::uint32_t number = 0;
@@ -104,7 +104,7 @@ TEST(Registry, ValuesAreStoredAsTheSystemStoresThemAndNamesIgnoreCase) {
     EXPECT_EQ(again.writeDword("ProfileID", 1), RegistryStatus::AccessDenied) << "opened to read";
 
     // Replacing a value under another spelling keeps one value with the stored name.
-    RegistryKey writer = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
+    SqliteRegistryKey writer = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
     ASSERT_EQ(writer.writeDword("profileid", 7), RegistryStatus::Ok);
     const auto after = rawRows(registry.databasePath());
     ASSERT_EQ(after.size(), 4u);
@@ -114,7 +114,7 @@ TEST(Registry, ValuesAreStoredAsTheSystemStoresThemAndNamesIgnoreCase) {
 
 TEST(Registry, ReadingAsAnotherTypeIsAnErrorTheCallerSees) {
     TemporaryRegistry registry;
-    RegistryKey key = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
+    SqliteRegistryKey key = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
     ASSERT_EQ(key.writeDword("Dword", 5), RegistryStatus::Ok);
     ASSERT_EQ(key.writeBinary("Binary", QByteArray(3, 'x')), RegistryStatus::Ok);
     ASSERT_EQ(key.writeValue("ShortDword", REG_DWORD, QByteArray(2, 'x')), RegistryStatus::Ok);
@@ -157,11 +157,11 @@ TEST(Registry, OnlyTheCurrentUserIsWritable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);
-        RegistryKey key;
+        SqliteRegistryKey key;
         EXPECT_EQ(key.open(c.root, kKey, c.access), c.status);
     }
     // The machine's keys read as empty.
-    RegistryKey machine = openKey(HKEY_LOCAL_MACHINE, kKey, RegistryKey::Access::Read);
+    SqliteRegistryKey machine = openKey(HKEY_LOCAL_MACHINE, kKey, RegistryKey::Access::Read);
     QByteArray data;
     EXPECT_EQ(machine.readBinary("MyProfile0.GPX", data), RegistryStatus::NotFound);
     EXPECT_EQ(machine.writeBinary("MyProfile0.GPX", data), RegistryStatus::AccessDenied);
@@ -170,7 +170,7 @@ TEST(Registry, OnlyTheCurrentUserIsWritable) {
 
 TEST(Registry, DeleteValue) {
     TemporaryRegistry registry;
-    RegistryKey key = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
+    SqliteRegistryKey key = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
     ASSERT_EQ(key.writeDword("ProfileID", 1), RegistryStatus::Ok);
     EXPECT_TRUE(key.valueExists("profileid"));
     EXPECT_EQ(key.deleteValue("PROFILEID"), RegistryStatus::Ok);
@@ -184,7 +184,7 @@ TEST(Registry, UnusableDatabaseFailsWithoutCrashing) {
     QFile blocker(QFileInfo(registry.databasePath()).path());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    RegistryKey key;
+    SqliteRegistryKey key;
     EXPECT_EQ(key.open(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write),
               RegistryStatus::Failed);
     EXPECT_FALSE(key.lastError().isEmpty());
@@ -196,7 +196,7 @@ TEST(Registry, WritersOnTwoConnectionsDoNotFailEachOther) {
     openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
     std::atomic<int> failures{0};
     auto writer = [&](const QString& name) {
-        RegistryKey key;
+        SqliteRegistryKey key;
         if (key.open(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write) != RegistryStatus::Ok) {
             ++failures;
             return;
@@ -226,7 +226,7 @@ TEST(Registry, KillingAWriterNeverLeavesAMixedValue) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        RegistryKey key;
+        SqliteRegistryKey key;
         if (key.open(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write) != RegistryStatus::Ok) {
             _exit(2);
         }
@@ -238,7 +238,7 @@ TEST(Registry, KillingAWriterNeverLeavesAMixedValue) {
     const auto uniform = [](const QByteArray& data) {
         return data.size() == 332884 && data.count(data.at(0)) == data.size();
     };
-    RegistryKey reader = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Read);
+    SqliteRegistryKey reader = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Read);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     int reads = 0;
     while (std::chrono::steady_clock::now() < end) {

@@ -8,6 +8,7 @@ namespace tzgm::test {
 
 using platform::RegistryKey;
 using platform::RegistryStatus;
+using platform::SqliteRegistryKey;
 
 bool writeWholeFile(const QString& path, const QByteArray& data) {
     QFile file(path);
@@ -28,7 +29,7 @@ TemporaryRegistry::TemporaryRegistry() : config_("XDG_CONFIG_HOME", dir_.path().
 
 void TemporaryRegistry::put(const QString& key, const QString& name, std::uint32_t type,
                             const QByteArray& data) {
-    RegistryKey k;
+    SqliteRegistryKey k;
     if (k.open(platform::HKEY_CURRENT_USER, key, RegistryKey::Access::Write) !=
             RegistryStatus::Ok ||
         k.writeValue(name, type, data) != RegistryStatus::Ok) {
@@ -38,7 +39,7 @@ void TemporaryRegistry::put(const QString& key, const QString& name, std::uint32
 
 std::optional<platform::RegistryValue> TemporaryRegistry::get(const QString& key,
                                                               const QString& name) {
-    RegistryKey k;
+    SqliteRegistryKey k;
     platform::RegistryValue value;
     if (k.open(platform::HKEY_CURRENT_USER, key, RegistryKey::Access::Read) != RegistryStatus::Ok ||
         k.readValue(name, value) != RegistryStatus::Ok) {
@@ -48,7 +49,7 @@ std::optional<platform::RegistryValue> TemporaryRegistry::get(const QString& key
 }
 
 bool TemporaryRegistry::keyExists(const QString& key) {
-    RegistryKey k;
+    SqliteRegistryKey k;
     return k.open(platform::HKEY_CURRENT_USER, key, RegistryKey::Access::Read) ==
            RegistryStatus::Ok;
 }

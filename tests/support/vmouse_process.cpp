@@ -25,9 +25,14 @@ QString VmouseProcess::devicePath() const {
     return runtime_.path() + QStringLiteral("/tzgm/devices/") + name_;
 }
 
-bool VmouseProcess::start() {
-    if (!process_.start(programPath(), {QStringLiteral("--name"), name_, QStringLiteral("--state"),
-                                        state_.path()})) {
+QString VmouseProcess::controlPath() const {
+    return runtime_.path() + QStringLiteral("/tzgm/vmouse/") + name_;
+}
+
+bool VmouseProcess::start(const QStringList& options) {
+    if (!process_.start(programPath(), QStringList{QStringLiteral("--name"), name_,
+                                                   QStringLiteral("--state"), state_.path()} +
+                                           options)) {
         output_ = QStringLiteral("cannot start ") + programPath();
         return false;
     }

@@ -19,9 +19,9 @@ public:
     VmouseProcess(const VmouseProcess&) = delete;
     VmouseProcess& operator=(const VmouseProcess&) = delete;
 
-    // Starts the program and waits until it serves; false (with the program's output in
-    // output()) when it did not.
-    bool start();
+    // Starts the program (with extra options, if any) and waits until it serves; false (with
+    // the program's output in output()) when it did not.
+    bool start(const QStringList& options = {});
     // SIGTERM, then waits for a clean exit; returns the exit code (-1 when it had to be killed).
     int stop();
 
@@ -32,6 +32,7 @@ public:
     QString stateDir() const { return state_.path(); }
     QString runtimeDir() const { return runtime_.path(); }
     QString devicePath() const;
+    QString controlPath() const;
     QByteArray memory() const;
     QStringList callLines() const;
     QString output() const { return output_; }

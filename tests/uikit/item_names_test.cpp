@@ -11,8 +11,10 @@
 #include <clocale>
 #include <cstdint>
 
-namespace tzgm::uikit {
+namespace tzgm::test {
 namespace {
+
+using namespace tzgm::uikit;
 
 struct NameCase {
     const char* name;
@@ -214,4 +216,4 @@ TEST(FunctionItems, NamingBufferAndRun) {
 }
 
 } // namespace
-} // namespace tzgm::uikit
+} // namespace tzgm::test

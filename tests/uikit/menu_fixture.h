@@ -15,7 +15,9 @@
 
 #include <memory>
 
-namespace tzgm::uikit::test {
+namespace tzgm::test {
+
+using namespace tzgm::uikit;
 
 class MenuFixture : public ::testing::Test {
 protected:
@@ -36,7 +38,7 @@ protected:
         }
         menu.reset();
         host.reset();
-        tzgm::test::runEventLoopFor(std::chrono::milliseconds(1));
+        runEventLoopFor(std::chrono::milliseconds(1));
     }
 
     // Fills the root with n entries "Entry 1".. and gives entry `extender` (0-based) m
@@ -98,4 +100,4 @@ protected:
     std::unique_ptr<TnxMenuEx> menu;
 };
 
-} // namespace tzgm::uikit::test
+} // namespace tzgm::test

@@ -5,11 +5,11 @@
 
 #include <QSignalSpy>
 
-namespace tzgm::uikit::test {
+namespace tzgm::test {
 namespace {
 
-using tzgm::test::runEventLoopFor;
-using tzgm::test::waitUntil;
+using namespace tzgm::uikit;
+
 using namespace std::chrono_literals;
 
 struct Clicked {
@@ -216,6 +216,8 @@ TEST_F(MenuPointer, AnEntryHandlerThatDeletesTheWholeMenuRunsClean) {
     menu->Items()->Items(1)->OnClick = [&](TnxMenuItemEx*, const void*, std::int32_t) {
         ++runs;
         menu.reset();
+        // Reads the handler's own captures after the entry that held it is gone.
+        EXPECT_EQ(runs, 1);
     };
     Open();
     MoveTo(RowCentre(menu->Items(), 1));
@@ -344,4 +346,4 @@ TEST_F(MenuPointer, CaptionsAreTakenWhenALevelIsBuiltAndRowsFollowTheEntries) {
 }
 
 } // namespace
-} // namespace tzgm::uikit::test
+} // namespace tzgm::test

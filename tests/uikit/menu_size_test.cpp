@@ -3,8 +3,10 @@
 
 #include <QFontMetricsF>
 
-namespace tzgm::uikit::test {
+namespace tzgm::test {
 namespace {
+
+using namespace tzgm::uikit;
 
 class MenuSize : public MenuFixture {
 protected:
@@ -158,5 +160,32 @@ TEST_F(MenuSize, SubLevelOpensBesideItsRowWithTheFirstRowAligned) {
     EXPECT_EQ(sub->MenuBox()->RowGlobalRect(sub->MenuBox()->ItemByIndex(0)).y(), row.y());
 }
 
+TEST_F(MenuSize, AtTheMouseALevelOpensUnderThePointer) {
+    Fill(3);
+    const QPoint pointer = button->mapToGlobal(QPoint(40, 10));
+    QCursor::setPos(pointer);
+    menu->ShowMainMenu(button, TvgPlacement::Mouse);
+    ASSERT_TRUE(menu->Items()->IsOpen());
+    EXPECT_EQ(RootPopup()->pos(), pointer);
+}
+
+// Rows beyond a level as high as the screen are reached with the wheel.
+TEST_F(MenuSize, TheWheelScrollsALevelTallerThanTheScreen) {
+    menu->UseCustomMenuParams = true;
+    menu->Parameters().ItemHeight = 25;
+    const int rows = Area().height() / 25 + 10;
+    Fill(rows);
+    Open();
+    TnxMenuBox* box = menu->Items()->MenuBox();
+    const QPoint bottom = RootPopup()->mapToGlobal(QPoint(20, RootPopup()->height() - 10));
+    const TnxMenuBoxItem* before = box->ItemByPoint(box->mapFromGlobal(bottom));
+    for (int i = 0; i < 30; ++i) {
+        box->Wheel(-120);
+    }
+    EXPECT_GT(box->ScrollOffset(), 0);
+    EXPECT_EQ(box->ItemByPoint(box->mapFromGlobal(bottom)), box->ItemByIndex(rows - 1));
+    EXPECT_NE(before, box->ItemByIndex(rows - 1));
+}
+
 } // namespace
-} // namespace tzgm::uikit::test
+} // namespace tzgm::test

@@ -5,13 +5,13 @@
 #include "platform/device_object.h"
 #include "platform/device_protocol.h"
 #include "support/vmouse_process.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QThread>
 #include <functional>
 #include <vector>
 
@@ -193,24 +193,28 @@ TEST_F(VmouseTest, AFailedStoreRefusesTheCommandAndKeepsNothingOfIt) {
         << "the refused group was not kept";
 }
 
+// The restart's end is written to calls.log, so the tests wait for it instead of guessing how
+// long it takes on a loaded machine.
+bool waitForCallLine(const VmouseProcess& mouse, const QString& text) {
+    return tzgm::test::waitUntil([&] { return !mouse.callLines().filter(text).isEmpty(); },
+                                 std::chrono::seconds(30));
+}
+
 TEST_F(VmouseTest, CommandOneLeavesAndComesBack) {
     ASSERT_EQ(call(IOCTL_COMMAND_DATA, commandOnly("\x01\0\0\0\0\0\0\0"), 2059), 0u);
-    bool left = false;
-    bool back = false;
-    for (int i = 0; i < 300 && !back; ++i) {
-        const bool present = QFile::exists(mouse.devicePath());
-        left = left || !present;
-        back = left && present;
-        QThread::msleep(10);
-    }
-    EXPECT_TRUE(left);
-    EXPECT_TRUE(back);
+    ASSERT_TRUE(waitForCallLine(mouse, QStringLiteral(" restarted")));
+    const QStringList lines = mouse.callLines();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(QLatin1String(" 0x80004000 0100000000000000")));
+    EXPECT_TRUE(QFile::exists(mouse.devicePath()));
+    EXPECT_EQ(call(IOCTL_COMMAND_DATA, commandOnly("\x08\x01\0\0\0\0\0\0"), 2059), 0u)
+        << "serving again";
 }
 
 TEST_F(VmouseTest, AnUnplugDuringTheRestartKeepsTheDeviceAway) {
     ASSERT_EQ(call(IOCTL_COMMAND_DATA, commandOnly("\x01\0\0\0\0\0\0\0"), 2059), 0u);
     ASSERT_EQ(mouse.control({QStringLiteral("unplug")}), 0);
-    QThread::msleep(800);
+    ASSERT_TRUE(waitForCallLine(mouse, QStringLiteral(" restart skipped")));
     EXPECT_FALSE(QFile::exists(mouse.devicePath())) << "the restart must not undo the unplug";
     ASSERT_EQ(mouse.control({QStringLiteral("plug")}), 0);
     EXPECT_TRUE(QFile::exists(mouse.devicePath()));

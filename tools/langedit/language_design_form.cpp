@@ -68,7 +68,7 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
 
     auto* statusBar = new QWidget(this);
-    statusBar->setObjectName(QStringLiteral("Layout1"));
+    statusBar->setObjectName(QStringLiteral("StatusBar1"));
     auto* bottom = new QHBoxLayout(statusBar);
     auto* typeLabel = new QLabel(QStringLiteral("Type Text to translate:"), statusBar);
     typeLabel->setObjectName(QStringLiteral("Text1"));
@@ -183,6 +183,9 @@ int TnxLanguageDesignForm::AddTab(const QString& title, const QString& languageN
     grid->setColumnWidth(0, 380);
     grid->setColumnWidth(1, 440);
     grid->horizontalHeader()->setStretchLastSection(true);
+    // One line a row, as the text stands: leading blanks belong to a source text.
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->setProperty(kLanguageNameProperty, languageName);
     grid->setToolTip(languageName);
     FillGrid(grid, fromTable ? languageName : QString(), true);

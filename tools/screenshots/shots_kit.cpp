@@ -7,6 +7,8 @@
 #include "uikit/controls/state_button.h"
 #include "uikit/controls/text_label.h"
 #include "uikit/dialogs/message_dialog.h"
+#include "uikit/language/nx_language.h"
+#include "uikit/language/translate.h"
 #include "uikit/menus/menu_box.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/menus/nx_menu_ex.h"
@@ -21,6 +23,19 @@ namespace tzgm::shots {
 namespace {
 
 using namespace tzgm::uikit;
+
+// Shows the screens in one language of nx.local (beside the tool) while it lives.
+class LanguageScope {
+public:
+    explicit LanguageScope(const QString& id)
+        : FLanguage(nullptr, TnxLanguage::LanguageFilePath()) {
+        FLanguage.SetLang(id);
+    }
+    ~LanguageScope() { FLanguage.SetLang(QStringLiteral("en")); }
+
+private:
+    TnxLanguage FLanguage;
+};
 
 struct MenuTexts {
     QStringList top;
@@ -55,7 +70,7 @@ void FillMenu(TnxMenuEx& menu, const MenuTexts& texts) {
     menu.Items()->Items(10)->SubItems()->Add(QStringLiteral("Macro Manager..."));
 }
 
-// The Part's own look of the button-function menu, given through custom parameters.
+// The button-function menu's own look, given through custom parameters.
 void UseAssignmentLook(TnxMenuEx& menu) {
     menu.UseCustomMenuParams = true;
     TMenuParams& p = menu.Parameters();
@@ -203,24 +218,37 @@ void ButtonStyleShot(const QDir& out) {
 
 TZGM_SHOT("kit-menu", [](const QDir& out) {
     MenuShot(out, QStringLiteral("kit-menu-en"), EnglishMenu(), false);
-    MenuShot(out, QStringLiteral("kit-menu-zh"), ChineseMenu(), false);
+    {
+        // The captions pass the translation when a level is built.
+        LanguageScope chinese(QStringLiteral("0804"));
+        MenuShot(out, QStringLiteral("kit-menu-zh"), EnglishMenu(), false);
+    }
+    MenuShot(out, QStringLiteral("kit-menu-zh-long"), ChineseMenu(), false);
     MenuShot(out, QStringLiteral("kit-menu-assignment-look"), EnglishMenu(), true);
 });
 
 TZGM_SHOT("kit-dialog", [](const QDir& out) {
-    DialogShot(
-        out, QStringLiteral("kit-dialog-en"), QStringLiteral("Warning!"),
-        QStringLiteral("The mouse setting has been changed, save the current setting anyway?"), {},
-        {});
-    DialogShot(out, QStringLiteral("kit-dialog-en-device"), QStringLiteral("Warning!"),
-               QStringLiteral("Please connect your mouse device before apply new settings!"), {},
+    const QString changed =
+        QStringLiteral("The mouse setting has been changed, save the current setting anyway?");
+    const QString device =
+        QStringLiteral("Please connect your mouse device before apply new settings!");
+    DialogShot(out, QStringLiteral("kit-dialog-en"), QStringLiteral("Warning!"), changed, {}, {});
+    DialogShot(out, QStringLiteral("kit-dialog-en-device"), QStringLiteral("Warning!"), device, {},
                {});
-    DialogShot(out, QStringLiteral("kit-dialog-zh"), QStringLiteral("警告！"),
-               QStringLiteral("鼠标设置已更改，是否仍要保存当前设置？"), QStringLiteral("确定"),
-               QStringLiteral("取消"));
-    DialogShot(out, QStringLiteral("kit-dialog-zh-tw"), QStringLiteral("警告！"),
-               QStringLiteral(
-                   "請先連接您的滑鼠裝置，再套用新的設定！您可以指派巨集功能的按鍵不得超過 5 個！"),
+    for (const char* id : {"0804", "0404"}) {
+        LanguageScope language{QString::fromLatin1(id)};
+        const QString suffix = QString::fromLatin1(id) == QStringLiteral("0804")
+                                   ? QStringLiteral("zh")
+                                   : QStringLiteral("zh-tw");
+        DialogShot(out, QStringLiteral("kit-dialog-") + suffix,
+                   Translate(QStringLiteral("Warning!")), Translate(changed), {}, {});
+        DialogShot(out, QStringLiteral("kit-dialog-") + suffix + QStringLiteral("-device"),
+                   Translate(QStringLiteral("Warning!")), Translate(device), {}, {});
+    }
+    // A text longer than any the programs show shrinks to fit its box.
+    DialogShot(out, QStringLiteral("kit-dialog-zh-longest"), QStringLiteral("警告！"),
+               QStringLiteral("請先連接您的滑鼠裝置，再套用新的設定！您可以指派巨集功能的按鍵不得"
+                              "超過 5 個！您可以建立的巨集不得超過 20 個！"),
                QStringLiteral("確定"), QStringLiteral("取消"));
 });
 
@@ -228,6 +256,47 @@ TZGM_SHOT("kit-buttons", [](const QDir& out) {
     ButtonGroupShots(out);
     ButtonStyleShot(out);
 });
+
+} // namespace
+} // namespace tzgm::shots
+
+namespace tzgm::shots {
+namespace {
+
+// The skin's pictures at the sizes the screens show them: the main window's background with
+// the mouse drawing, the program icon and the two cursors.
+void ArtworkShot(const QDir& out) {
+    using namespace tzgm::uikit;
+    TnxBorderlessWindow window;
+    window.resize(819, 595);
+    window.move(0, 0);
+    auto* background = new TvgImage(QStringLiteral("ImageBackground"), &window);
+    background->setGeometry(window.rect());
+    background->SetSvg(QStringLiteral(":/skin/window_background.svg"));
+    auto* mouse = new TvgImage(QStringLiteral("ImageMouse"), &window);
+    mouse->setGeometry(290, 95, 240, 380);
+    mouse->SetSvg(QStringLiteral(":/skin/mouse_top.svg"));
+    mouse->SetWrapMode(TvgImage::WrapMode::Fit);
+    auto* icon = new TvgImage(QStringLiteral("ImageIcon"), &window);
+    icon->setGeometry(14, 12, 36, 36);
+    icon->SetSvg(QStringLiteral(":/skin/app_icon.svg"));
+    auto* title =
+        new TvgLabel(QStringLiteral("LabelTitle"), QStringLiteral("MAIN SETTING"), &window);
+    title->setGeometry(60, 12, 300, 36);
+    title->setFont(theme::UiFont(16, true));
+    title->SetLetterSpacing(1.5);
+    int x = 700;
+    for (const char* cursor : {":/skin/cursor_hand.svg", ":/skin/cursor_attack.svg"}) {
+        auto* c = new TvgImage(QString(), &window);
+        c->setGeometry(x, 540, 32, 32);
+        c->SetSvg(QString::fromLatin1(cursor));
+        x += 48;
+    }
+    window.show();
+    Save(Compose(&window, {}), out, QStringLiteral("kit-artwork"));
+}
+
+TZGM_SHOT("kit-artwork", ArtworkShot);
 
 } // namespace
 } // namespace tzgm::shots

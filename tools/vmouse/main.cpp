@@ -15,11 +15,14 @@
 
 #include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kControlTimeoutMs = 5000;
+// The longest line of calls.log (a block write of 2048 bytes in hex) fits well below this.
+constexpr qint64 kSmallestLogLimit = 8192;
 int signalPipe[2] = {-1, -1};
 
 void onSignal(int) {
@@ -43,13 +46,13 @@ QString defaultStateFolder(const QString& name) {
 // Sends one control line to the running virtual mouse and prints what went wrong, if anything.
 int sendControl(const QString& name, const QStringList& words) {
     QString error;
-    const QString folder = tzgm::platform::runtimeSubdir(QStringLiteral("vmouse"), &error);
-    if (folder.isEmpty()) {
+    const QString path = tzgm::platform::runtimeSocketPath(QStringLiteral("vmouse"), name, &error);
+    if (path.isEmpty()) {
         err() << "tzgm-vmouse: " << error << Qt::endl;
         return 1;
     }
     QLocalSocket socket;
-    socket.connectToServer(folder + QLatin1Char('/') + name);
+    socket.connectToServer(path);
     if (!socket.waitForConnected(kControlTimeoutMs)) {
         err() << "tzgm-vmouse: no virtual mouse named \"" << name << "\" is running" << Qt::endl;
         return 1;
@@ -69,7 +72,11 @@ int sendControl(const QString& name, const QStringList& words) {
     return 0;
 }
 
-int serve(const QString& name, const QString& stateFolder) {
+int serve(const QString& name, const QString& stateFolder,
+          const tzgm::vmouse::VmouseLimits& limits) {
+    // Sockets and state files are the user's alone, whatever umask the program was started
+    // with; the runtime folders are kept 0700 as well.
+    ::umask(077);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
         err() << "tzgm-vmouse: cannot set up signal handling" << Qt::endl;
         return 1;
@@ -83,7 +90,7 @@ int serve(const QString& name, const QString& stateFolder) {
     QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
 
-    tzgm::vmouse::VirtualMouse mouse(name, stateFolder);
+    tzgm::vmouse::VirtualMouse mouse(name, stateFolder, limits);
     QString error;
     if (!mouse.start(&error)) {
         err() << "tzgm-vmouse: " << error << Qt::endl;
@@ -105,14 +112,25 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tzgm-vmouse"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "The virtual mouse: serves the device object NAME in the runtime folder, keeping the\n"
-        "mouse's memory and a log of every call in the state folder, until SIGINT or SIGTERM.\n"
-        "\n"
-        "Verbs, acting on the running virtual mouse of the same name:\n"
-        "  event ID...   answer the pending return-data read with these event ids\n"
-        "  unplug        take the device away (pending reads end with 1167)\n"
-        "  plug          bring it back"));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "The virtual mouse: serves the device object NAME in the runtime folder, keeping the\n"
+            "mouse's memory and a log of every call in the state folder, until SIGINT or SIGTERM.\n"
+            "\n"
+            "Verbs, acting on the running virtual mouse of the same name:\n"
+            "  event ID...   answer the pending return-data read with these event ids\n"
+            "  unplug        take the device away (pending reads end with 1167)\n"
+            "  plug          bring it back\n"
+            "\n"
+            "Limits, so that no client can make it hold memory without end:\n"
+            "  at most %1 connections at once; more are closed on arrival\n"
+            "  a control line holds at most %2 bytes, its line end included\n"
+            "  a client that leaves more than %3 bytes of replies unread is dropped\n"
+            "  a request or control line must arrive whole within the request time-out\n"
+            "  calls.log is moved to calls.log.1 before it outgrows its limit")
+            .arg(tzgm::vmouse::kConnectionLimit)
+            .arg(tzgm::vmouse::kControlLineLimit)
+            .arg(tzgm::vmouse::kUnreadOutputLimit));
     parser.addHelpOption();
     const QCommandLineOption nameOption(QStringLiteral("name"),
                                         QStringLiteral("Device name (default usbtrev00001)."),
@@ -121,8 +139,22 @@ int main(int argc, char** argv) {
         QStringLiteral("state"),
         QStringLiteral("State folder (default $XDG_STATE_HOME/tzgm/vmouse/NAME)."),
         QStringLiteral("DIR"));
+    const tzgm::vmouse::VmouseLimits defaults;
+    const QCommandLineOption timeoutOption(
+        QStringLiteral("request-timeout"),
+        QStringLiteral("Milliseconds a request may take to arrive whole (default %1).")
+            .arg(defaults.requestTimeoutMs),
+        QStringLiteral("MS"));
+    const QCommandLineOption logLimitOption(
+        QStringLiteral("log-limit"),
+        QStringLiteral("Bytes calls.log may hold (default %1, at least %2).")
+            .arg(defaults.callsLogLimit)
+            .arg(kSmallestLogLimit),
+        QStringLiteral("BYTES"));
     parser.addOption(nameOption);
     parser.addOption(stateOption);
+    parser.addOption(timeoutOption);
+    parser.addOption(logLimitOption);
     parser.addPositionalArgument(QStringLiteral("verb"), QStringLiteral("event, unplug or plug"),
                                  QStringLiteral("[verb [ID...]]"));
     parser.process(app);
@@ -133,11 +165,30 @@ int main(int argc, char** argv) {
               << "\": use 1 to 64 of A-Z a-z 0-9 _ . -" << Qt::endl;
         return 2;
     }
+    tzgm::vmouse::VmouseLimits limits;
+    if (parser.isSet(timeoutOption)) {
+        bool ok = false;
+        limits.requestTimeoutMs = parser.value(timeoutOption).toInt(&ok);
+        if (!ok || limits.requestTimeoutMs < 1) {
+            err() << "tzgm-vmouse: --request-timeout needs a number of milliseconds above 0"
+                  << Qt::endl;
+            return 2;
+        }
+    }
+    if (parser.isSet(logLimitOption)) {
+        bool ok = false;
+        limits.callsLogLimit = parser.value(logLimitOption).toLongLong(&ok);
+        if (!ok || limits.callsLogLimit < kSmallestLogLimit) {
+            err() << "tzgm-vmouse: --log-limit needs a number of bytes of at least "
+                  << kSmallestLogLimit << Qt::endl;
+            return 2;
+        }
+    }
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty()) {
         const QString state =
             parser.isSet(stateOption) ? parser.value(stateOption) : defaultStateFolder(name);
-        return serve(name, QDir(state).absolutePath());
+        return serve(name, QDir(state).absolutePath(), limits);
     }
     const QString& verb = words.first();
     if (verb == QLatin1String("event")) {

@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstring>
+#include <functional>
 
 namespace tzgm::vmouse {
 namespace {
@@ -83,17 +84,25 @@ std::uint32_t checkCommand(const QByteArray& p) {
 
 } // namespace
 
-VirtualMouse::VirtualMouse(QString name, QString stateFolder, QObject* parent)
-    : QObject(parent), name_(std::move(name)), stateFolder_(std::move(stateFolder)) {
+VirtualMouse::VirtualMouse(QString name, QString stateFolder, VmouseLimits limits, QObject* parent)
+    : QObject(parent), name_(std::move(name)), stateFolder_(std::move(stateFolder)),
+      state_(limits.callsLogLimit), limits_(limits) {
     connect(&device_, &QLocalServer::newConnection, this, &VirtualMouse::acceptDevice);
     connect(&control_, &QLocalServer::newConnection, this, &VirtualMouse::acceptControl);
     restart_.setSingleShot(true);
     restart_.setInterval(kRestartAbsenceMs);
     connect(&restart_, &QTimer::timeout, this, [this] {
+        if (restartCancelled_) {
+            state_.log(QStringLiteral("restart skipped: unplugged or plugged meanwhile"));
+            return;
+        }
         QString error;
         if (!plug(&error)) {
             warn(error);
+            state_.log(QStringLiteral("restart failed"));
+            return;
         }
+        state_.log(QStringLiteral("restarted"));
     });
 }
 
@@ -107,11 +116,10 @@ bool VirtualMouse::start(QString* error) {
     if (devicePath_.isEmpty()) {
         return false;
     }
-    const QString controlFolder = runtimeSubdir(QStringLiteral("vmouse"), error);
-    if (controlFolder.isEmpty()) {
+    controlPath_ = runtimeSocketPath(QStringLiteral("vmouse"), name_, error);
+    if (controlPath_.isEmpty()) {
         return false;
     }
-    controlPath_ = controlFolder + QLatin1Char('/') + name_;
     if (!state_.open(stateFolder_, error)) {
         return false;
     }
@@ -167,9 +175,73 @@ bool VirtualMouse::listenOn(QLocalServer& server, const QString& path, QString* 
     return true;
 }
 
+bool VirtualMouse::refusedOverLimit(QLocalSocket* socket) {
+    if (incoming_.size() + controls_.size() < kConnectionLimit) {
+        return false;
+    }
+    warn(QStringLiteral("refusing a connection: %1 are open already").arg(kConnectionLimit));
+    socket->abort();
+    socket->deleteLater();
+    return true;
+}
+
+void VirtualMouse::watchForStall(QLocalSocket* socket, bool partial, bool progressed) {
+    auto* timer = socket->findChild<QTimer*>(QStringLiteral("stall"));
+    if (!timer) {
+        return;
+    }
+    if (!partial) {
+        timer->stop();
+    } else if (progressed || !timer->isActive()) {
+        // The time runs from the first byte of each request, so a trickle cannot hold it open.
+        timer->start(limits_.requestTimeoutMs);
+    }
+}
+
+// Every client gets a stall timer of its own, ended with its socket.
+static void addStallTimer(QLocalSocket* socket, std::function<void()> onStall) {
+    auto* timer = new QTimer(socket);
+    timer->setObjectName(QStringLiteral("stall"));
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, socket, std::move(onStall));
+}
+
+void VirtualMouse::dropClient(QLocalSocket* socket, const QString& why) {
+    warn(QStringLiteral("dropping a client: ") + why);
+    incoming_.remove(socket);
+    if (controls_.contains(socket)) {
+        controls_[socket] = false;
+    }
+    QTimer::singleShot(0, socket, [socket] { socket->abort(); });
+}
+
+bool VirtualMouse::dropWhenNotReading(QLocalSocket* socket) {
+    if (socket->bytesToWrite() <= kUnreadOutputLimit) {
+        return false;
+    }
+    // What the system takes at once is not left unread; only what stays behind counts.
+    socket->flush();
+    if (socket->bytesToWrite() <= kUnreadOutputLimit) {
+        return false;
+    }
+    dropClient(
+        socket,
+        QStringLiteral("it left more than %1 bytes of replies unread").arg(kUnreadOutputLimit));
+    return true;
+}
+
 void VirtualMouse::acceptDevice() {
     while (QLocalSocket* socket = device_.nextPendingConnection()) {
+        if (refusedOverLimit(socket)) {
+            continue;
+        }
         incoming_.insert(socket, {});
+        addStallTimer(socket, [this, socket] {
+            if (incoming_.contains(socket)) {
+                dropClient(socket, QStringLiteral("a request stayed unfinished for %1 ms")
+                                       .arg(limits_.requestTimeoutMs));
+            }
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readDevice(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             incoming_.remove(socket);
@@ -185,8 +257,9 @@ void VirtualMouse::readDevice(QLocalSocket* socket) {
         return;
     }
     it->append(socket->readAll());
-    QByteArray& buffer = *it;
-    while (buffer.size() >= static_cast<qsizetype>(kDeviceRequestHeaderSize)) {
+    bool progressed = false;
+    while (it->size() >= static_cast<qsizetype>(kDeviceRequestHeaderSize)) {
+        QByteArray& buffer = *it;
         const auto header =
             decodeRequestHeader(reinterpret_cast<const unsigned char*>(buffer.constData()));
         if (!header) {
@@ -198,21 +271,23 @@ void VirtualMouse::readDevice(QLocalSocket* socket) {
         const qsizetype total = static_cast<qsizetype>(kDeviceRequestHeaderSize) +
                                 static_cast<qsizetype>(header->inLength);
         if (buffer.size() < total) {
-            return;
+            break;
         }
         const QByteArray input = buffer.mid(kDeviceRequestHeaderSize, header->inLength);
         buffer.remove(0, total);
+        progressed = true;
         if (header->op == kDeviceOpCancel) {
             cancelRead(socket, header->id);
         } else {
             handleRequest(socket, header->code, header->id, input, header->outLength);
         }
-        // A command 1 or an unplug may have dropped this connection meanwhile.
+        // A command 1, an unplug or a reply left unread may have dropped this connection.
         it = incoming_.find(socket);
         if (it == incoming_.end()) {
             return;
         }
     }
+    watchForStall(socket, !it->isEmpty(), progressed);
 }
 
 void VirtualMouse::handleRequest(QLocalSocket* socket, std::uint32_t code, std::uint32_t id,
@@ -357,6 +432,9 @@ void VirtualMouse::refuse(QLocalSocket* socket, std::uint32_t id, std::uint32_t 
 
 void VirtualMouse::reply(QLocalSocket* socket, std::uint32_t id, std::uint32_t status,
                          const QByteArray& data) {
+    if (!incoming_.contains(socket)) {
+        return; // dropped, and about to be closed
+    }
     DeviceReplyHeader header;
     header.id = id;
     header.status = status;
@@ -364,24 +442,43 @@ void VirtualMouse::reply(QLocalSocket* socket, std::uint32_t id, std::uint32_t s
     const auto head = encodeReplyHeader(header);
     socket->write(reinterpret_cast<const char*>(head.data()), static_cast<qint64>(head.size()));
     socket->write(data);
+    dropWhenNotReading(socket);
 }
 
 void VirtualMouse::restartSoon() {
     unplug();
+    restartCancelled_ = false;
     restart_.start();
 }
 
 void VirtualMouse::acceptControl() {
     while (QLocalSocket* socket = control_.nextPendingConnection()) {
+        if (refusedOverLimit(socket)) {
+            continue;
+        }
+        controls_.insert(socket, true);
+        // A full buffer without a line end is a line too long: the socket takes no more.
+        socket->setReadBufferSize(kControlLineLimit);
+        addStallTimer(socket, [this, socket] {
+            if (controls_.value(socket)) {
+                dropClient(socket, QStringLiteral("a control line stayed unfinished for %1 ms")
+                                       .arg(limits_.requestTimeoutMs));
+            }
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readControl(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            controls_.remove(socket);
+            socket->deleteLater();
+        });
     }
 }
 
 // One line per request: "event ID...", "unplug" or "plug"; the answer is "ok" or
 // "error: <why>".
 void VirtualMouse::readControl(QLocalSocket* socket) {
-    while (socket->canReadLine()) {
+    bool progressed = false;
+    while (controls_.value(socket) && socket->canReadLine()) {
+        progressed = true;
         const QStringList words = QString::fromUtf8(socket->readLine())
                                       .simplified()
                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -402,10 +499,10 @@ void VirtualMouse::readControl(QLocalSocket* socket) {
             }
             injectEvents(ids);
         } else if (verb == QLatin1String("unplug") && words.size() == 1) {
-            restart_.stop();
+            restartCancelled_ = true;
             unplug();
         } else if (verb == QLatin1String("plug") && words.size() == 1) {
-            restart_.stop();
+            restartCancelled_ = true;
             QString error;
             if (!plug(&error)) {
                 answer = QStringLiteral("error: ") + error;
@@ -415,7 +512,21 @@ void VirtualMouse::readControl(QLocalSocket* socket) {
                 QStringLiteral("error: unknown request \"%1\"").arg(words.join(QLatin1Char(' ')));
         }
         socket->write(answer.toUtf8() + '\n');
+        dropWhenNotReading(socket);
     }
+    if (!controls_.value(socket)) {
+        return;
+    }
+    if (socket->bytesAvailable() >= kControlLineLimit) {
+        socket->write(QStringLiteral("error: a control line holds at most %1 bytes\n")
+                          .arg(kControlLineLimit)
+                          .toUtf8());
+        socket->flush();
+        dropClient(socket,
+                   QStringLiteral("a control line longer than %1 bytes").arg(kControlLineLimit));
+        return;
+    }
+    watchForStall(socket, socket->bytesAvailable() > 0, progressed);
 }
 
 void VirtualMouse::warn(const QString& message) {

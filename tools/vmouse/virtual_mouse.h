@@ -1,7 +1,8 @@
 #pragma once
 // The virtual mouse: serves the device socket <runtime>/devices/NAME with the driver's three
 // control codes, keeps the mouse's memory, and takes the control verbs (event, unplug, plug)
-// on <runtime>/vmouse/NAME.
+// on <runtime>/vmouse/NAME. What a client can make it hold is bounded: the connections, a
+// control line, the replies a client leaves unread, and the time a request may take to arrive.
 #include "vmouse_state.h"
 
 #include <QByteArray>
@@ -18,10 +19,25 @@
 
 namespace tzgm::vmouse {
 
+// At most this many device and control connections at once; more are closed on arrival.
+inline constexpr int kConnectionLimit = 64;
+// A control line longer than this ends its connection.
+inline constexpr qint64 kControlLineLimit = 4096;
+// A client that leaves more than this of its replies unread is dropped.
+inline constexpr qint64 kUnreadOutputLimit = 1024 * 1024;
+
+struct VmouseLimits {
+    // A request (or control line) begun must arrive whole within this time.
+    int requestTimeoutMs = 5000;
+    // calls.log is moved to calls.log.1 before it grows beyond this.
+    qint64 callsLogLimit = 1024 * 1024;
+};
+
 class VirtualMouse : public QObject {
     Q_OBJECT
 public:
-    VirtualMouse(QString name, QString stateFolder, QObject* parent = nullptr);
+    VirtualMouse(QString name, QString stateFolder, VmouseLimits limits = {},
+                 QObject* parent = nullptr);
     ~VirtualMouse() override;
 
     // Opens the state and starts serving; false and *error when it cannot.
@@ -39,6 +55,15 @@ private:
 
     void acceptDevice();
     void acceptControl();
+    // Closes a connection that would go beyond kConnectionLimit; true when it did.
+    bool refusedOverLimit(QLocalSocket* socket);
+    // Starts the client's stall timer for a request begun, or stops it when none is.
+    void watchForStall(QLocalSocket* socket, bool partial, bool progressed);
+    // Takes the client's requests no longer and ends its connection once control returns to
+    // the event loop, so that no loop over clients or reads sees it vanish.
+    void dropClient(QLocalSocket* socket, const QString& why);
+    // True (and the client dropped) when it has left more than kUnreadOutputLimit unread.
+    bool dropWhenNotReading(QLocalSocket* socket);
     void readDevice(QLocalSocket* socket);
     void readControl(QLocalSocket* socket);
     void handleRequest(QLocalSocket* socket, std::uint32_t code, std::uint32_t id,
@@ -63,12 +88,16 @@ private:
     VmouseState state_;
     QLocalServer device_;
     QLocalServer control_;
-    QHash<QLocalSocket*, QByteArray> incoming_;
+    VmouseLimits limits_;
+    QHash<QLocalSocket*, QByteArray> incoming_; // device clients with their unfinished request
+    QHash<QLocalSocket*, bool> controls_;       // control clients; false once dropped
     std::deque<PendingRead> reads_;
     std::deque<std::uint16_t> events_;
     // Brings the device back after command 1; an unplug or plug from the control socket
-    // stops it, so the person's choice is not undone a moment later.
+    // cancels that, so the person's choice is not undone a moment later. The timer runs out
+    // all the same and says in calls.log what it did.
     QTimer restart_;
+    bool restartCancelled_ = false;
 };
 
 } // namespace tzgm::vmouse

@@ -74,8 +74,24 @@ bool VmouseState::saveSettings(const DeviceSettings& next, QString* error) {
 }
 
 void VmouseState::log(const QString& line) {
-    calls_.write(QByteArray::number(clock_.elapsed()) + ' ' + line.toUtf8() + '\n');
+    const QByteArray text = QByteArray::number(clock_.elapsed()) + ' ' + line.toUtf8() + '\n';
+    if (calls_.isOpen() && calls_.size() > 0 && calls_.size() + text.size() > callsLogLimit_) {
+        rotateCalls();
+    }
+    calls_.write(text);
     calls_.flush();
+}
+
+void VmouseState::rotateCalls() {
+    const QString path = calls_.fileName();
+    const QString older = path + QStringLiteral(".1");
+    calls_.close();
+    QFile::remove(older);
+    if (!QFile::rename(path, older)) {
+        // The log cannot be moved aside: it starts anew rather than grow without end.
+        QFile::remove(path);
+    }
+    calls_.open(QIODevice::Append | QIODevice::Text);
 }
 
 bool VmouseState::saveAtomically(const QString& name, const QByteArray& bytes, QString* error) {

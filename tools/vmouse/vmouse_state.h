@@ -2,7 +2,9 @@
 // What the virtual mouse keeps in its state folder: the 64 KiB memory (memory.bin), the last
 // monitor-unit table (monitor-units.bin), the settings that commands 4, 6, 7 and 8 leave
 // (device-state.txt) and the log of every call (calls.log). Files are replaced atomically,
-// so a kill never leaves half of one.
+// so a kill never leaves half of one. calls.log is kept under a size limit: before it would
+// grow beyond it, it becomes calls.log.1 (replacing the one before) and a new one begins, so
+// the newest lines are always kept.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +25,8 @@ struct DeviceSettings {
 
 class VmouseState {
 public:
+    explicit VmouseState(qint64 callsLogLimit) : callsLogLimit_(callsLogLimit) {}
+
     // Loads memory.bin when present; false and *error when the folder cannot be made or the
     // file is not a memory image (the file is then left as it is).
     bool open(const QString& folder, QString* error);
@@ -39,11 +43,13 @@ public:
 
 private:
     bool saveAtomically(const QString& name, const QByteArray& bytes, QString* error);
+    void rotateCalls();
 
     QString folder_;
     QByteArray memory_;
     DeviceSettings settings_;
     QFile calls_;
+    qint64 callsLogLimit_;
     QElapsedTimer clock_;
 };
 

@@ -5,7 +5,6 @@
 
 #include "platform/device_notifications.h"
 #include "platform/device_protocol.h"
-#include "platform/driver_install_sysfs.h"
 
 namespace tzgm {
 namespace {
@@ -24,7 +23,7 @@ TnxSTDCommand::TnxSTDCommand(const QString& ConfigIniPath,
                              std::unique_ptr<platform::DeviceNotifications> Notifications,
                              const TnxSTDCommandTimings& Timings, QObject* AOwner)
     : QObject(AOwner), FTimings(Timings), FOpener(platform::openDeviceObject),
-      FInstallDevices(std::make_unique<platform::SysfsHidDevices>()),
+      FInstallDevices(platform::createHidDeviceSource()),
       FInstaller(platform::createDriverInstaller()) {
     const TConfigIni ini = ReadConfigIni(ConfigIniPath);
     FHidDeviceList = ini.HidDeviceList;

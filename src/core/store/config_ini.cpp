@@ -1,7 +1,8 @@
 #include "core/store/config_ini.h"
 
+#include "platform/file_reader.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 
 namespace tzgm {
@@ -13,18 +14,10 @@ constexpr qint64 kMaxConfigSize = 1024 * 1024;
 
 using Sections = QHash<QString, QHash<QString, QString>>;
 
-Sections parse(const QString& path) {
+Sections parse(const QByteArray& bytes) {
     Sections sections;
-    QFile file(path);
-    if (file.size() > kMaxConfigSize || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return sections;
-    }
-    // A device or a pipe reports no size; what it yields is capped all the same.
-    const QByteArray bytes = file.read(kMaxConfigSize + 1);
-    if (bytes.size() > kMaxConfigSize) {
-        return sections;
-    }
     QString section;
+    // Lines end in "\n" or "\r\n"; trimming drops the "\r".
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
@@ -76,8 +69,10 @@ QStringList idList(const Sections& s, const char* section) {
 } // namespace
 
 TConfigIni ReadConfigIni(const QString& path) {
-    const Sections s = parse(path);
     TConfigIni ini;
+    const platform::FileReadResult read = platform::readFile(path, 0, kMaxConfigSize);
+    ini.ReadError = read.message;
+    const Sections s = parse(read.data);
     ini.HidDeviceList = idList(s, "devicelist");
     ini.UsbDeviceList = idList(s, "usbdevicelist");
     TDriverInfo& d = ini.DriverInfo;

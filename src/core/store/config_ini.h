@@ -1,6 +1,7 @@
 #pragma once
 // config.ini, the settings file beside the programs: the hardware-id lists, the driver's
-// names and a few switches. Read only; a missing file or key gives the defaults.
+// names and a few switches. Read only; a missing file or key gives the defaults. Only a regular
+// file is read: a FIFO, a device or a folder given as config.ini is refused at once.
 #include "core/records/profile_records.h"
 
 #include <QString>
@@ -25,6 +26,9 @@ struct TConfigIni {
     QStringList UsbDeviceList; // section usbdevicelist, the same
     TDriverInfo DriverInfo;    // section DEVICE
     Integer NoLogo = 0;        // OtherConfig.NOLOGO
+    // Why the file could not be read (missing, not a file, too large, unreadable), naming it;
+    // empty when it was read. The defaults stand in for what could not be read.
+    QString ReadError;
 };
 
 // Sections and keys match without regard to case, as the Windows profile routines do; the

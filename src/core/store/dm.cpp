@@ -100,8 +100,12 @@ void TDM::LoadGameProfilesAtStart() {
                 store.RestoreToDefault();
             }
         } else if (game.StorageKind == STORAGE_FILE) {
-            // A file that is missing or not a profile is treated alike: the defaults stand in.
+            // A file that is missing or not a profile is treated alike: the defaults stand in,
+            // and the reason is kept for the program to show.
             if (!store.LoadStreamFromFile(wideText(game.FilePath))) {
+                if (!store.LastError().isEmpty()) {
+                    FStartupErrors.emplace_back(store.LastError().toStdString());
+                }
                 store.RestoreToDefault();
             }
         }
@@ -213,6 +217,10 @@ bool TDM::LoadCurrentProfileInfoFromFile(const QString& AFile) {
     const bool loaded = CurrentStore().LoadStreamFromFile(AFile);
     RefreshWorkingCopies(0);
     return loaded;
+}
+
+const QString& TDM::CurrentStoreError() {
+    return CurrentStore().LastError();
 }
 
 bool TDM::LoadCurrentProfileInfoFromRegistry() {

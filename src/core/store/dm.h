@@ -60,6 +60,8 @@ public:
     bool LoadCurrentProfileInfoFromRegistry();
     bool LoadProfileInfoFromRegistry(int AProfileIndex);
     bool LoadProfileSettingInfoFromRegistry();
+    // Why the current profile's last load or save failed (see TnxProfile::LastError).
+    const QString& CurrentStoreError();
 
     void RestoreCurrentProfileInfoToDefault();
     bool RestoreProfileInfoToDefault(int AProfileIndex);

@@ -2,17 +2,14 @@
 
 #include "core/records/range_error.h"
 
+#include "platform/file_reader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -36,9 +33,34 @@ bool fileExists(const QString& path) {
     return info.exists() && !info.isDir();
 }
 
+QString quoted(const QString& path) {
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
 // A missing folder is created one level deep; a bare name has no folder to create.
-bool ensureFolder(const QString& folder) {
-    return !folder.isEmpty() && (QFileInfo(folder).isDir() || QDir().mkdir(folder));
+bool ensureFolder(const QString& folder, QString& error) {
+    if (folder.isEmpty()) {
+        error = QStringLiteral("No folder is given for the file; give its full path.");
+        return false;
+    }
+    if (QFileInfo(folder).isDir() || QDir().mkdir(folder)) {
+        return true;
+    }
+    error = QStringLiteral("The folder %1 cannot be created; check that its parent exists and "
+                           "that you may write there.")
+                .arg(quoted(folder));
+    return false;
+}
+
+QString registryFailure(const char* what, const QString& keyPath, const QString& name,
+                        platform::RegistryStatus status, const QString& detail) {
+    QString text = QStringLiteral("The registry value %1\\%2 cannot be %3: %4")
+                       .arg(keyPath, name, QString::fromLatin1(what),
+                            QString::fromLatin1(platform::registryStatusText(status)));
+    if (!detail.isEmpty()) {
+        text += QStringLiteral(" (") + detail + QLatin1Char(')');
+    }
+    return text + QLatin1Char('.');
 }
 
 void resizeBlock(QByteArray& block, qint64 size) {
@@ -47,61 +69,6 @@ void resizeBlock(QByteArray& block, qint64 size) {
     } else {
         block.truncate(static_cast<qsizetype>(size));
     }
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads a regular file of minSize..maxSize bytes. Opening without blocking and checking the
-// opened file (not the name) keeps a FIFO or a device from hanging or flooding us, even when
-// the name is swapped between the check and the read.
-bool readRegularFile(const QString& path, qint64 minSize, qint64 maxSize, QByteArray& data) {
-    const FileDescriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < minSize ||
-        info.st_size > maxSize) {
-        return false;
-    }
-    // One byte more than the size seen, to notice a file that grew in the meantime.
-    QByteArray buffer(static_cast<qsizetype>(info.st_size) + 1, '\0');
-    qsizetype done = 0;
-    while (done < buffer.size()) {
-        const ssize_t got =
-            ::read(fd.get(), buffer.data() + done, static_cast<std::size_t>(buffer.size() - done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += got;
-    }
-    if (done < minSize || done > maxSize || done != info.st_size) {
-        return false;
-    }
-    buffer.truncate(done);
-    data = std::move(buffer);
-    return true;
 }
 
 } // namespace
@@ -181,29 +148,38 @@ bool TnxProfile::registryTargetValid() const {
 }
 
 bool TnxProfile::LoadStreamFromRegistry() {
+    FLastError.clear();
     if (vetoed(OnBeforeLoadFromRegistry) || !registryTargetValid()) {
         return false;
     }
-    RegistryKey key;
-    if (key.open(FRootKey, FKeyPath, RegistryKey::Access::Write) != RegistryStatus::Ok) {
+    const auto key = platform::createRegistryKey();
+    const RegistryStatus opened = key->open(FRootKey, FKeyPath, RegistryKey::Access::Write);
+    if (opened != RegistryStatus::Ok) {
+        FLastError = registryFailure("read", FKeyPath, FFileName, opened, key->lastError());
         return false;
     }
     QByteArray data;
-    const RegistryStatus status = key.readBinary(FFileName, data);
+    const RegistryStatus status = key->readBinary(FFileName, data);
     if (status == RegistryStatus::NotFound) {
+        FLastError = registryFailure("read", FKeyPath, FFileName, status, QString());
         return false;
     }
     if (status != RegistryStatus::Ok) {
         std::string message = "registry value " + FKeyPath.toStdString() + "\\" +
                               FFileName.toStdString() + ": " + platform::registryStatusText(status);
-        if (!key.lastError().isEmpty()) {
-            message += " (" + key.lastError().toStdString() + ")";
+        if (!key->lastError().isEmpty()) {
+            message += " (" + key->lastError().toStdString() + ")";
         }
-        key.close();
+        key->close();
         throw platform::RegistryError(status, message);
     }
-    key.close();
+    key->close();
     if (data.size() < FMinimumBlockSize) {
+        FLastError = QStringLiteral("The registry value %1\\%2 is too short (%3 bytes, at least "
+                                    "%4 expected).")
+                         .arg(FKeyPath, FFileName)
+                         .arg(data.size())
+                         .arg(FMinimumBlockSize);
         return false;
     }
     FMemoryStream = std::move(data);
@@ -214,15 +190,20 @@ bool TnxProfile::LoadStreamFromRegistry() {
 }
 
 bool TnxProfile::SaveStreamToRegistry() {
+    FLastError.clear();
     if (vetoed(OnBeforeSaveToRegistry) || !registryTargetValid()) {
         return false;
     }
-    RegistryKey key;
-    if (key.open(FRootKey, FKeyPath, RegistryKey::Access::Write) != RegistryStatus::Ok ||
-        key.writeBinary(FFileName, FMemoryStream) != RegistryStatus::Ok) {
+    const auto key = platform::createRegistryKey();
+    RegistryStatus status = key->open(FRootKey, FKeyPath, RegistryKey::Access::Write);
+    if (status == RegistryStatus::Ok) {
+        status = key->writeBinary(FFileName, FMemoryStream);
+    }
+    if (status != RegistryStatus::Ok) {
+        FLastError = registryFailure("written", FKeyPath, FFileName, status, key->lastError());
         return false;
     }
-    key.close();
+    key->close();
     if (OnAfterSaveToRegistry) {
         OnAfterSaveToRegistry(FMemoryStream);
     }
@@ -230,11 +211,12 @@ bool TnxProfile::SaveStreamToRegistry() {
 }
 
 bool TnxProfile::loadFile(const QString& path) {
-    QByteArray data;
-    if (!readRegularFile(path, FMinimumBlockSize, kMaxFileSize, data)) {
+    platform::FileReadResult read = platform::readFile(path, FMinimumBlockSize, kMaxFileSize);
+    if (!read.ok()) {
+        FLastError = read.message;
         return false;
     }
-    FMemoryStream = std::move(data);
+    FMemoryStream = std::move(read.data);
     if (OnAfterLoadFromFile) {
         OnAfterLoadFromFile(FMemoryStream);
     }
@@ -244,12 +226,15 @@ bool TnxProfile::loadFile(const QString& path) {
 bool TnxProfile::saveFile(const QString& path) {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(FMemoryStream) != FMemoryStream.size() || !file.commit()) {
+    const auto failed = [&] {
+        FLastError = QStringLiteral("The file %1 cannot be saved: %2.")
+                         .arg(quoted(path), file.errorString());
         file.cancelWriting();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly) || file.write(FMemoryStream) != FMemoryStream.size() ||
+        !file.commit()) {
+        return failed();
     }
     if (OnAfterSaveToFile) {
         OnAfterSaveToFile(FMemoryStream);
@@ -258,15 +243,22 @@ bool TnxProfile::saveFile(const QString& path) {
 }
 
 bool TnxProfile::LoadStreamFromFile(const QString& strFilewithpath) {
-    if (!fileExists(strFilewithpath) || vetoed(OnBeforeLoadFromFile)) {
+    FLastError.clear();
+    if (!fileExists(strFilewithpath)) {
+        // Nothing is read here: the reader only names what is missing or is a folder.
+        FLastError = platform::readFile(strFilewithpath, FMinimumBlockSize, kMaxFileSize).message;
+        return false;
+    }
+    if (vetoed(OnBeforeLoadFromFile)) {
         return false;
     }
     return loadFile(strFilewithpath);
 }
 
 bool TnxProfile::SaveStreamToFile(const QString& strFileWithPath) {
+    FLastError.clear();
     const QString folder = folderPart(strFileWithPath);
-    if (!ensureFolder(folder)) {
+    if (!ensureFolder(folder, FLastError)) {
         return false;
     }
     if (vetoed(OnBeforeSaveToFile)) {
@@ -276,17 +268,18 @@ bool TnxProfile::SaveStreamToFile(const QString& strFileWithPath) {
 }
 
 bool TnxProfile::LoadStreamFromFile() {
+    FLastError.clear();
     if (vetoed(OnBeforeLoadFromFile) || FFilePath.isEmpty()) {
         return false;
     }
     if (!FFilePath.endsWith(u'/')) {
         FFilePath += u'/';
     }
-    const QString path = FFilePath + FFileName;
-    return fileExists(path) && loadFile(path);
+    return loadFile(FFilePath + FFileName);
 }
 
 bool TnxProfile::SaveStreamToFile() {
+    FLastError.clear();
     if (vetoed(OnBeforeSaveToFile) || FFilePath.isEmpty()) {
         return false;
     }
@@ -297,8 +290,9 @@ bool TnxProfile::SaveStreamToFile() {
 }
 
 bool TnxProfile::PreSaveStreamToFile(const QString& strFileWithPath) {
+    FLastError.clear();
     const QString folder = folderPart(strFileWithPath);
-    if (!ensureFolder(folder)) {
+    if (!ensureFolder(folder, FLastError)) {
         return false;
     }
     FFilePath = folder;

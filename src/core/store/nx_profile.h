@@ -61,7 +61,8 @@ public:
     bool LoadStreamFromRegistry();
     bool SaveStreamToRegistry();
 
-    // Only a regular file of MinimumBlockSize to kMaxFileSize bytes is loaded.
+    // Only a regular file of MinimumBlockSize to kMaxFileSize bytes is loaded; a FIFO or a
+    // device is refused without waiting on it.
     bool LoadStreamFromFile(const QString& strFilewithpath);
     // Creates a missing folder (one level); writes beside the target and renames over it, so
     // the old file stays whole when the save fails.
@@ -71,6 +72,10 @@ public:
     bool PreSaveStreamToFile(const QString& strFileWithPath);
 
     void RestoreToDefault();
+
+    // Why the last load or save gave false, in a sentence naming the file or registry value;
+    // empty after a success or a veto. A failed file save carries the system's own reason.
+    const QString& LastError() const { return FLastError; }
 
     TnxProfileOnRestoreToDefault OnRestoreToDefault;
     TnxProfileEvent OnBeforeSaveToRegistry;
@@ -95,6 +100,7 @@ private:
     QString FFilePath;
     qint64 FSize = 0;
     qint64 FMinimumBlockSize = 0;
+    QString FLastError;
 };
 
 } // namespace tzgm

@@ -8,6 +8,10 @@ namespace tzgm::uikit {
 
 class TvgLabel : public QWidget {
     Q_OBJECT
+    // The visible text, under the name QLabel and the buttons use, and as the caption the
+    // translation walk reads and writes.
+    Q_PROPERTY(QString text READ Text WRITE SetText)
+    Q_PROPERTY(QString caption READ Text WRITE SetText)
 public:
     explicit TvgLabel(QWidget* Parent = nullptr);
     TvgLabel(const QString& ObjectName, const QString& Text, QWidget* Parent);

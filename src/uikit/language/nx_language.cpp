@@ -96,7 +96,30 @@ void TranslateProperty(QObject* C, const char* property, const SourceKeys& keys,
     C->setProperty(keys.shown, result);
 }
 
+void WriteSourceText(QObject* object, const char* property, const SourceKeys& keys,
+                     const QString& sourceText) {
+    if (object == nullptr || property == nullptr) {
+        return;
+    }
+    const QString shown = Translate(sourceText);
+    object->setProperty(property, shown);
+    object->setProperty(keys.source, sourceText);
+    object->setProperty(keys.shown, shown);
+}
+
 } // namespace
+
+void TnxLanguage::SetSourceCaption(QObject* object, const QString& sourceText) {
+    if (object != nullptr) {
+        WriteSourceText(object, TextPropertiesOf(object).caption, kCaptionKeys, sourceText);
+    }
+}
+
+void TnxLanguage::SetSourceHint(QObject* object, const QString& sourceText) {
+    if (object != nullptr) {
+        WriteSourceText(object, TextPropertiesOf(object).hint, kHintKeys, sourceText);
+    }
+}
 
 TnxLanguage::TnxLanguage(QObject* AOwner) : TnxLanguage(AOwner, LanguageFilePath()) {}
 
@@ -203,6 +226,18 @@ void TnxLanguage::SetLang(const QString& V) {
     }
 }
 
+void TnxLanguage::SelectUserLanguageAfterLoading() {
+    const int index = GetLanguageIndexByShortID(GetUserLanguageCode());
+    if (index < 0) {
+        return;
+    }
+    SelectCurrentLanguageTable(&FLanguages.languages[size_t(index)], this);
+    for (QWidget* form : RegisteredForms()) {
+        QStringList texts;
+        TranslateComponent(form, texts, true);
+    }
+}
+
 void TnxLanguage::SetAutoSelect(bool B) {
     FAutoSelect = B;
     if (B) {
@@ -271,8 +306,9 @@ void TnxLanguage::TranslateTree(QObject* C, QStringList& ATextList, QList<QObjec
     const QSet<QString> custom = LowerSet(FTranslateCustomClassList);
     QSet<const QObject*> seen(AList.cbegin(), AList.cend());
 
+    // A property write may run the owner's code; an object it destroys is not walked.
     struct Level {
-        QObject* object;
+        QPointer<QObject> object;
         QString base;
     };
     // Depth first in the owner's order, as a recursive walk would go, without recursion so a
@@ -280,7 +316,13 @@ void TnxLanguage::TranslateTree(QObject* C, QStringList& ATextList, QList<QObjec
     QList<Level> pending{{C, BaseName}};
     while (!pending.isEmpty()) {
         const Level level = pending.takeLast();
+        if (level.object.isNull()) {
+            continue;
+        }
         TranslateProperties(level.object, ATextList, ATranslate);
+        if (level.object.isNull()) {
+            continue;
+        }
         const QString childBase = IsForm(level.object)
                                       ? level.base
                                       : level.base + QLatin1Char('.') + level.object->objectName();

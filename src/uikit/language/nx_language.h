@@ -77,6 +77,13 @@ public:
     void SetLang(const QString& V);
     const QString& Lang() const { return FLanguageName; }
 
+    // What a loaded form's language component does once its languages are complete (the
+    // monitor: after the built-in tables are appended): when a language is named by the user
+    // locale's two-letter code ("ch", "en"), its table becomes current and the forms are
+    // walked. Lang keeps its value. The monitor's start therefore asks its update question in
+    // "CH" where the user locale is Chinese.
+    void SelectUserLanguageAfterLoading();
+
     // --- other properties
     bool Active() const { return FActive; }
     // Outside the form designer (and this program has none) only stores the value.
@@ -111,6 +118,13 @@ public:
     // Translates one form (a dialog built after the language was chosen) with the default
     // special classes; what RegisterForm does for a registered one.
     static void TranslateForm(QObject* form);
+
+    // Sets an object's caption (hint) to the current translation of an English source text
+    // and keeps that text as its source, so later switches translate from it: the way for
+    // code that sets captions itself ("Start Record" / "Stop Record") to stay right in every
+    // language. An object without a caption (hint) is left alone.
+    static void SetSourceCaption(QObject* object, const QString& sourceText);
+    static void SetSourceHint(QObject* object, const QString& sourceText);
 
     // The class names of the objects the walk leaves alone, with what they own: the Qt
     // counterparts of menu items, tab strips, list and tree views, status bars and extended

@@ -340,7 +340,7 @@ void TnxMenuBox::MouseMove(QPointF Point) {
     }
     FMoveOverItem = row;
     UpdateHighlights();
-    if (row->Cursor != cursor().shape() && window()) {
+    if (window() && window()->cursor().shape() != row->Cursor) {
         window()->setCursor(row->Cursor);
     }
     TnxMenuItemsEx* level = FnxMenuItemsEx;

@@ -15,6 +15,9 @@ TnxMenuPopup::TnxMenuPopup(TnxMenuItemsEx* Level, QWidget* Parent)
     setObjectName(QStringLiteral("nxMenuLevel"));
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The press that closes the menu is spent on closing it; it does not reach the window
+    // below (a second press on the button that opened the menu would open it again).
+    setAttribute(Qt::WA_NoMouseReplay);
     // The popup takes every pointer event and routes it; the list only paints and decides.
     FBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     FBox->setFocusPolicy(Qt::NoFocus);

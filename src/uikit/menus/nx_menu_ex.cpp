@@ -93,8 +93,8 @@ void TnxMenuItemEx::DoClick() {
 // ----------------------------------------------------------------------------------- levels
 
 TnxMenuItemsEx::TnxMenuItemsEx(TnxMenuEx* RootMenu, TnxMenuItemEx* OwnerItem)
-    : FItemDefaultFont(theme::UiFont(15, true)), FItemDefaultFontFill(theme::Text()),
-      FRootMenu(RootMenu), FOwnerItem(OwnerItem) {}
+    : FItemDefaultFont(theme::UiFont(15)), FItemDefaultFontFill(theme::Text()), FRootMenu(RootMenu),
+      FOwnerItem(OwnerItem) {}
 
 TnxMenuItemsEx::~TnxMenuItemsEx() {
     // Sub-levels go first with their entries; then this level's window.

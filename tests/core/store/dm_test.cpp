@@ -211,6 +211,7 @@ TEST_F(DmTest, LoadingAProfileFile) {
     const QString shortFile = registry.filePath("short.gpx");
     ASSERT_TRUE(writeWholeFile(shortFile, profileBlock(5).left(1000)));
     EXPECT_FALSE(dm->LoadCurrentProfileInfoFromFile(shortFile));
+    EXPECT_TRUE(dm->CurrentStoreError().contains("short.gpx"));
     EXPECT_EQ(dm->FProfileGroup[1]->Stream(), defaultProfileBlock());
 
     const QString longFile = registry.filePath("long.gpx");
@@ -240,6 +241,8 @@ TEST_F(DmTest, ProfilesFromFilesAtStart) {
     EXPECT_EQ(dm->FProfileGroup[1]->Stream(), profileBlock(4));
     EXPECT_EQ(dm->FProfileGroup[2]->Stream(), defaultProfileBlock());
     EXPECT_EQ(dm->FProfileGroup[3]->Stream(), QByteArray(static_cast<qsizetype>(kProfileSize), 0));
+    ASSERT_EQ(dm->StartupErrors().size(), 1u) << "the missing file is named for the user";
+    EXPECT_NE(dm->StartupErrors()[0].find("missing.gpx"), std::string::npos);
 }
 
 TEST_F(DmTest, ReloadingMissingSettingsRestoresOnlyTheListedFields) {
@@ -249,7 +252,7 @@ TEST_F(DmTest, ReloadingMissingSettingsRestoresOnlyTheListedFields) {
     EXPECT_EQ(bytesOf(dm->FAllProfileSettingInfo), settingsBlock(3));
 
     {
-        platform::RegistryKey key;
+        platform::SqliteRegistryKey key;
         ASSERT_EQ(key.open(platform::HKEY_CURRENT_USER, kRegistryKeyPath,
                            platform::RegistryKey::Access::Write),
                   platform::RegistryStatus::Ok);

@@ -305,18 +305,19 @@ TEST_F(NxProfileTest, OnlyARegularFileOfAcceptedSizeIsLoaded) {
         int size; // -1: do not create
         bool loads;
         bool exists; // the before event fires only for something that exists and is no folder
+        const char* reason; // what LastError says when the load fails
     };
     const Case cases[] = {
-        {"missing", registry.filePath("missing.gpx"), -1, false, false},
-        {"shorter", registry.filePath("short.gpx"), 332883, false, true},
-        {"exact", registry.filePath("exact.gpx"), 332884, true, true},
-        {"longer", registry.filePath("long.gpx"), 400000, true, true},
-        {"1 MiB", registry.filePath("mib.gpx"), 1 << 20, true, true},
-        {"above 1 MiB", registry.filePath("big.gpx"), (1 << 20) + 1, false, true},
-        {"folder", registry.filePath("."), -1, false, false},
-        {"null device", "/dev/null", -1, false, true},
-        {"zero device", "/dev/zero", -1, false, true},
-        {"fifo", fifo, -1, false, true},
+        {"missing", registry.filePath("missing.gpx"), -1, false, false, "does not exist"},
+        {"shorter", registry.filePath("short.gpx"), 332883, false, true, "is too short"},
+        {"exact", registry.filePath("exact.gpx"), 332884, true, true, ""},
+        {"longer", registry.filePath("long.gpx"), 400000, true, true, ""},
+        {"1 MiB", registry.filePath("mib.gpx"), 1 << 20, true, true, ""},
+        {"above 1 MiB", registry.filePath("big.gpx"), (1 << 20) + 1, false, true, "is too large"},
+        {"folder", registry.filePath("."), -1, false, false, "is a folder"},
+        {"null device", "/dev/null", -1, false, true, "is a device"},
+        {"zero device", "/dev/zero", -1, false, true, "is a device"},
+        {"fifo", fifo, -1, false, true, "is a pipe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,6 +330,12 @@ TEST_F(NxProfileTest, OnlyARegularFileOfAcceptedSizeIsLoaded) {
         EXPECT_EQ(store.LoadStreamFromFile(c.path), c.loads);
         EXPECT_EQ(store.Stream(), c.loads ? pattern(c.size, 4) : pattern(332884, 5));
         EXPECT_EQ(beforeCalls, c.exists ? 1 : 0);
+        if (c.loads) {
+            EXPECT_TRUE(store.LastError().isEmpty());
+        } else {
+            EXPECT_TRUE(store.LastError().contains(c.path)) << store.LastError().toStdString();
+            EXPECT_TRUE(store.LastError().contains(c.reason)) << store.LastError().toStdString();
+        }
     }
 }
 
@@ -349,11 +356,16 @@ TEST_F(NxProfileTest, FailedFileSaveKeepsTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved_ok);
+    // The system's own reason follows the path, for the program to show.
+    const QString prefix = QStringLiteral("The file \"%1\" cannot be saved: ").arg(path);
+    EXPECT_TRUE(store.LastError().startsWith(prefix)) << store.LastError().toStdString();
+    EXPECT_GT(store.LastError().size(), prefix.size() + 1);
     EXPECT_EQ(readWholeFile(path), pattern(332884, 1));
     EXPECT_EQ(QDir(registry.filePath(".")).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no temporary file is left behind";
 
     ASSERT_TRUE(store.SaveStreamToFile(path));
+    EXPECT_TRUE(store.LastError().isEmpty());
     EXPECT_EQ(readWholeFile(path), pattern(332884, 2));
 }
 

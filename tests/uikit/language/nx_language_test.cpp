@@ -21,14 +21,16 @@ using namespace tzgm;
 using namespace tzgm::uikit;
 using tzgm::test::ScopedEnvironmentVariable;
 
-namespace tzgm::uikit {
-// Stands for the drawn menu: a special class by its name alone.
+// Stands for the drawn menu: a special class by its name alone. It lives in a namespace of its
+// own, apart from the kit's real tzgm::uikit::TnxMenuEx, which the test links with.
+namespace standin {
 class TnxMenuEx : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
 };
-} // namespace tzgm::uikit
+} // namespace standin
+using standin::TnxMenuEx;
 
 namespace {
 
@@ -117,6 +119,20 @@ TEST(TnxLanguageWalk, ATextTheOwnerSetsBecomesTheNewSourceText) {
     EXPECT_EQ(f.label->text(), "套用");
     f.language->SetLang("0409");
     EXPECT_EQ(f.label->text(), "Apply");
+}
+
+TEST(TnxLanguageWalk, CodeSetCaptionsKeepTheirSourceText) {
+    SmallForm f;
+    f.language->SetLang("0804");
+    TnxLanguage::SetSourceCaption(f.label, "Apply");
+    TnxLanguage::SetSourceHint(f.label, "Exit");
+    EXPECT_EQ(f.label->text(), "应用");
+    EXPECT_EQ(f.label->toolTip(), "退出");
+    f.language->SetLang("0409");
+    EXPECT_EQ(f.label->text(), "Apply");
+    EXPECT_EQ(f.label->toolTip(), "Exit");
+    f.language->SetLang("0404");
+    EXPECT_EQ(f.label->text(), "套用");
 }
 
 TEST(TnxLanguageWalk, CustomClassesGoToTheEventAndAreNotWalked) {
@@ -348,6 +364,49 @@ TEST(LocaleLists, DefaultLanguageAndNamesOfTheUsersLocale) {
     language.SetAutoSelect(true);
     EXPECT_EQ(language.Lang(), "ch");
     EXPECT_EQ(Translate("Exit"), "退出");
+}
+
+TEST(TnxLanguage, TheMonitorStartsInTheUsersLanguageWhenOneBearsItsCode) {
+    for (const auto& [locale, expected] :
+         {std::pair{"zh_CN.UTF-8", "打开配置"}, std::pair{"en_US.UTF-8", "Config"}}) {
+        ScopedEnvironmentVariable all("LC_ALL", QByteArray(locale));
+        QWidget form;
+        auto* label = new QLabel("Config", &form);
+        TnxLanguage language(&form, QString());
+        // As the form's stored properties come before its stored tables.
+        language.SetLang("ch");
+        EXPECT_EQ(label->text(), "Config") << "ch names no language yet";
+        LanguageSet set;
+        set.languages.push_back(Table("CH", {"Config=打开配置"}));
+        language.AppendLanguages(set);
+        language.SelectUserLanguageAfterLoading();
+        EXPECT_EQ(label->text(), QString::fromUtf8(expected)) << locale;
+        EXPECT_EQ(language.Lang(), "ch");
+        SelectCurrentLanguageTable(nullptr, nullptr);
+    }
+}
+
+TEST(TnxLanguageWalk, WithoutARegisteredFormLangSelectsAndFires) {
+    ASSERT_TRUE(TnxLanguage::RegisteredForms().isEmpty());
+    QObject owner;
+    auto* language = new TnxLanguage(&owner, QString());
+    EXPECT_TRUE(TnxLanguage::RegisteredForms().isEmpty()) << "an owner that is no form";
+    language->AppendLanguages(ThreeLanguages());
+    int fired = 0;
+    language->OnLanguageChanged = [&](TnxLanguage*, const QString&, const QString&) { ++fired; };
+    language->SetLang("0404");
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(Translate("Apply"), "套用");
+
+    // A form without children: only its own caption and hint.
+    QWidget bare;
+    bare.setWindowTitle("Exit");
+    bare.setToolTip("Apply");
+    TnxLanguage::RegisterForm(&bare);
+    EXPECT_EQ(bare.windowTitle(), "結束");
+    EXPECT_EQ(bare.toolTip(), "套用");
+    TnxLanguage::UnregisterForm(&bare);
+    SelectCurrentLanguageTable(nullptr, nullptr);
 }
 
 #include "nx_language_test.moc"

@@ -1,0 +1,14 @@
+#pragma once
+// Includes the core must never have; the dependency check is run on this folder to show that it
+// notices each of them.
+#include "platform/device_notifications_linux.h"
+#include "platform/driver_install_sysfs.h"
+#include "platform/registry_sqlite.h"
+#include "platform/pointer_settings_gnome.h"
+#include "platform/gui/qt_input_hook.h"
+#include <QtWidgets/QWidget>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QImage>
+#include <QWidget>
+#include <QApplication>

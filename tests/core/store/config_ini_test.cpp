@@ -1,0 +1,61 @@
+// config.ini goes through the platform's file reader: what is not a regular file gives the
+// defaults at once, and the reason is kept.
+#include "core/store/config_ini.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
+using namespace tzgm;
+
+namespace {
+
+TEST(ConfigIniReadTest, AFifoGivenAsConfigIniIsRefusedAtOnce) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("config.ini");
+    const QByteArray name = QFile::encodeName(fifo);
+    ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+
+    auto reading = std::async(std::launch::async, [&] { return ReadConfigIni(fifo); });
+    const bool ended = reading.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended) {
+        // Sets a blocked reader free, so that the test fails instead of hanging.
+        const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+    const TConfigIni ini = reading.get();
+    ASSERT_TRUE(ended) << "the config.ini reader waited on the FIFO";
+    EXPECT_EQ(ini.DriverInfo.DeviceName, "usbtrev00001");
+    EXPECT_TRUE(ini.HidDeviceList.isEmpty());
+    EXPECT_TRUE(ini.ReadError.contains(fifo)) << ini.ReadError.toStdString();
+    EXPECT_TRUE(ini.ReadError.contains("is a pipe")) << ini.ReadError.toStdString();
+}
+
+TEST(ConfigIniReadTest, TheReasonIsKeptOnlyWhenTheFileCouldNotBeRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    EXPECT_TRUE(ReadConfigIni(path).ReadError.contains("does not exist"));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[DEVICE]\r\nDeviceName=mouse7\r\n");
+    file.close();
+    const TConfigIni ini = ReadConfigIni(path);
+    EXPECT_TRUE(ini.ReadError.isEmpty());
+    EXPECT_EQ(ini.DriverInfo.DeviceName, "mouse7") << "lines ending in CR LF read alike";
+
+    ASSERT_TRUE(file.resize(1024 * 1024 + 1));
+    EXPECT_TRUE(ReadConfigIni(path).ReadError.contains("is too large"));
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// Button-group skinning and the nested busy cursor.
+#include "uikit/controls/image_view.h"
+#include "uikit/controls/state_button.h"
+#include "uikit/controls/text_label.h"
+#include "uikit/skin/busy_cursor.h"
+#include "uikit/skin/cursor_files.h"
+#include "uikit/skin/nx_stream.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace tzgm::test {
+namespace {
+
+using namespace tzgm::uikit;
+
+// A picture whose every pixel tells where it lies: red = x, green = y (picture pixels).
+QImage CoordinatePicture(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x % 256, y % 256, 0));
+        }
+    }
+    return image;
+}
+
+class Skinning : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bound.resize(100, 160);
+        button = new TvgBitmapStateButton(&bound);
+        button->setGeometry(10, 20, 30, 40);
+        stream.SetBoundComponent(&bound);
+    }
+    TvgImage bound;
+    TvgBitmapStateButton* button = nullptr;
+    TNXStream stream;
+};
+
+TEST_F(Skinning, APictureTwiceAsWideAsTheGroupGivesRateTwo) {
+    stream.SetBitmap(CoordinatePicture(200, 320));
+    stream.SetActiveNX(false);
+    EXPECT_TRUE(stream.ActiveNX());
+    EXPECT_EQ(stream.BoundComponentWidth(), 100);
+    EXPECT_EQ(stream.NXBackgroundBitmapWidth(), 200);
+    EXPECT_EQ(stream.NXRate(), 2);
+    const QImage cut = button->Bitmap();
+    ASSERT_EQ(cut.size(), QSize(30, 40));
+    // The area from (20, 40) to (80, 120) drawn into 30 x 40: each cut pixel covers two
+    // picture pixels, so the first one lies around (20..21, 40..41).
+    EXPECT_NEAR(qRed(cut.pixel(0, 0)), 20, 1.5);
+    EXPECT_NEAR(qGreen(cut.pixel(0, 0)), 40, 1.5);
+    EXPECT_NEAR(qRed(cut.pixel(29, 39)), 78, 1.5);
+    EXPECT_NEAR(qGreen(cut.pixel(29, 39)), 118, 1.5);
+    // The other two pictures are empty: those bitmaps stay as they were.
+    EXPECT_TRUE(button->BitmapDown().isNull());
+    EXPECT_TRUE(button->BitmapHot().isNull());
+}
+
+TEST_F(Skinning, WidthZeroOrNoPicturesKeepRateOne) {
+    bound.resize(0, 160);
+    stream.SetBitmapHot(CoordinatePicture(200, 320));
+    stream.SetActiveNX(false);
+    EXPECT_EQ(stream.NXRate(), 1);
+    ASSERT_EQ(button->BitmapHot().size(), QSize(30, 40));
+    EXPECT_NEAR(qRed(button->BitmapHot().pixel(0, 0)), 10, 1);
+    EXPECT_NEAR(qGreen(button->BitmapHot().pixel(0, 0)), 20, 1);
+
+    TNXStream empty;
+    empty.SetBoundComponent(&bound);
+    empty.SetActiveNX(false);
+    EXPECT_EQ(empty.NXRate(), 1);
+    EXPECT_EQ(empty.NXBackgroundBitmapWidth(), 0);
+}
+
+TEST_F(Skinning, OnePixelButtonsAndOtherWidgetsAreLeftAlone) {
+    auto* thin = new TvgBitmapStateButton(&bound);
+    thin->setGeometry(50, 50, 1, 30);
+    auto* label = new TvgLabel(QStringLiteral("Label1"), QStringLiteral("x"), &bound);
+    label->setGeometry(0, 0, 50, 10);
+    auto* nested = new TvgBitmapStateButton(label);
+    nested->setGeometry(0, 0, 20, 10);
+    const QImage before(5, 5, QImage::Format_ARGB32);
+    thin->SetBitmapDown(before);
+    stream.SetBitmapDown(CoordinatePicture(100, 160));
+    stream.SetActiveNX(false);
+    EXPECT_EQ(thin->BitmapDown(), before);
+    EXPECT_TRUE(nested->BitmapDown().isNull());
+    EXPECT_EQ(button->BitmapDown().size(), QSize(30, 40));
+    EXPECT_TRUE(stream.CutButtonBitmap(label, stream.BitmapDown()).isNull());
+    EXPECT_TRUE(stream.CutButtonBitmap(button, QImage()).isNull());
+}
+
+TEST_F(Skinning, OnlySettingFalseSkinsAndNothingWithoutABoundComponent) {
+    stream.SetBitmap(CoordinatePicture(100, 160));
+    stream.SetActiveNX(true);
+    EXPECT_TRUE(button->Bitmap().isNull());
+    stream.SetBoundComponent(nullptr);
+    stream.SetActiveNX(false);
+    EXPECT_TRUE(button->Bitmap().isNull());
+}
+
+TEST_F(Skinning, APictureDrawnForPixelRatioTwoGivesCrispCuts) {
+    QImage picture = CoordinatePicture(200, 320);
+    picture.setDevicePixelRatio(2);
+    stream.SetBitmap(picture);
+    stream.SetActiveNX(false);
+    EXPECT_EQ(button->Bitmap().size(), QSize(60, 80));
+    EXPECT_EQ(button->Bitmap().devicePixelRatio(), 2);
+    EXPECT_EQ(qRed(button->Bitmap().pixel(0, 0)), 20);
+}
+
+TEST(BusyCursor, NestsAndRestoresTheCursorOfTheFirstBegin) {
+    ASSERT_EQ(BusyCursorDepth(), 0);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+    BeginBusyCursor();
+    BeginBusyCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EndBusyCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EndBusyCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    EndBusyCursor(); // one too many: nothing
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    EXPECT_EQ(BusyCursorDepth(), 0);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(BusyCursor, EndsWhenASkinningStepThrows) {
+    {
+        BusyCursorScope scope;
+        EXPECT_EQ(BusyCursorDepth(), 1);
+    }
+    EXPECT_EQ(BusyCursorDepth(), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(CursorFiles, TheBuiltCursorsLoadWithTheirHotSpots) {
+    const auto hand = LoadCursorFile(QStringLiteral(TZGM_BIN_DIR "/image/hand.cur"));
+    const auto attack = LoadCursorFile(QStringLiteral(TZGM_BIN_DIR "/image/attack.cur"));
+    ASSERT_TRUE(hand.has_value());
+    ASSERT_TRUE(attack.has_value());
+    EXPECT_EQ(hand->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(hand->hotSpot(), QPoint(11, 2));
+    EXPECT_EQ(attack->hotSpot(), QPoint(3, 2));
+    EXPECT_FALSE(LoadCursorFile(QStringLiteral(TZGM_BIN_DIR "/image/missing.cur")));
+    EXPECT_FALSE(LoadCursorFile(QStringLiteral(TZGM_BIN_DIR "/config.ini")));
+    EXPECT_EQ(ProgramCursor(QStringLiteral("/nonexistent"), QStringLiteral("hand.cur"),
+                            Qt::PointingHandCursor)
+                  .shape(),
+              Qt::PointingHandCursor);
+}
+
+} // namespace
+} // namespace tzgm::test
