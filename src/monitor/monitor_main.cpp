@@ -237,7 +237,8 @@ void TqdMonitorMain::ApplyLanguage() {
 }
 
 int TqdMonitorMain::ReadProfileID() {
-    platform::RegistryKey key;
+    const auto registryKey = platform::createRegistryKey();
+    platform::RegistryKey& key = *registryKey;
     if (key.open(platform::HKEY_CURRENT_USER, kRegistryKeyPath,
                  platform::RegistryKey::Access::Read) != platform::RegistryStatus::Ok) {
         return -1;
@@ -261,7 +262,8 @@ int TqdMonitorMain::ReadProfileID() {
 }
 
 bool TqdMonitorMain::WriteProfileID(int Value) {
-    platform::RegistryKey key;
+    const auto registryKey = platform::createRegistryKey();
+    platform::RegistryKey& key = *registryKey;
     // The monitor never creates the key: only an existing one is opened for the write.
     if (key.open(platform::HKEY_CURRENT_USER, kRegistryKeyPath,
                  platform::RegistryKey::Access::Read) != platform::RegistryStatus::Ok) {
