@@ -202,16 +202,28 @@ TEST_F(MonitorForm, StartsOnTheStoredProfileAndHandsOverTheTable) {
 }
 
 TEST_F(MonitorForm, MissingOrDamagedProfileIdStartsOnProfileZeroAndWritesNothing) {
-    for (const QByteArray& stored : {QByteArray(), QByteArray::fromHex("09000000")}) {
-        if (!stored.isEmpty()) {
-            registry.put(kRegistryKeyPath, QStringLiteral("ProfileID"), platform::REG_DWORD,
-                         stored);
+    struct Stored {
+        std::uint32_t type;
+        QByteArray data;
+    };
+    const std::optional<Stored> cases[] = {
+        std::nullopt,                                                 // missing
+        Stored{platform::REG_DWORD, QByteArray::fromHex("09000000")}, // no such profile
+        Stored{platform::REG_DWORD, QByteArray::fromHex("ffffffff")}, // -1
+        Stored{platform::REG_SZ, QByteArray("3\0", 2)},               // not an Integer
+    };
+    for (const auto& stored : cases) {
+        if (stored) {
+            registry.put(kRegistryKeyPath, QStringLiteral("ProfileID"), stored->type, stored->data);
         }
         dm->SwitchToProfile(2, 0);
         Start();
         EXPECT_EQ(dm->FProfileIndex, 0);
-        EXPECT_EQ(StoredProfileId(),
-                  stored.isEmpty() ? std::nullopt : std::optional<std::uint32_t>(9));
+        const auto after = registry.get(kRegistryKeyPath, QStringLiteral("ProfileID"));
+        EXPECT_EQ(after.has_value(), stored.has_value());
+        if (stored && after) {
+            EXPECT_EQ(after->data, stored->data); // left as it was
+        }
         form.reset();
     }
 }
