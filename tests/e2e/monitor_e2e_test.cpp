@@ -6,6 +6,7 @@
 #include "monitor/monitor_messages.h"
 #include "monitor/monitor_unit_table.h"
 #include "platform/window_handle.h"
+#include "platform/window_message_server.h"
 #include "support/child_process.h"
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <array>
 #include <csignal>
 #include <cstring>
 #include <memory>
@@ -274,6 +276,62 @@ TEST_F(MonitorE2E, UnderXWithATrayTheIconIsShownAndTheMouseServed) {
     EXPECT_EQ(monitor.waitForExit(10000), 0);
     EXPECT_FALSE(monitor.output().contains(QStringLiteral("no system tray")))
         << monitor.output().toStdString();
+}
+
+TEST_F(MonitorE2E, ExitFromTheTrayMenuClosesTheConfigurationWindowAndEndsTheMonitor) {
+    DisplayWithTray desktop;
+    QString why;
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty() || !desktop.Start(&why)) {
+        GTEST_SKIP() << (xdotool.isEmpty() ? "xdotool is not installed" : why.toStdString());
+    }
+    // The configuration program's window, served by this test.
+    platform::WindowMessageServer config(QString::fromLatin1(kConfigWindowClass));
+    ASSERT_EQ(config.listen(), platform::WindowMessageServer::ListenResult::Listening);
+    std::vector<std::array<std::int64_t, 3>> received;
+    config.setMessageHandler([&](std::uint32_t msg, std::int64_t w, std::int64_t l) {
+        received.push_back({msg, w, l});
+        return std::int64_t{0};
+    });
+
+    ChildProcess& monitor = StartMonitor();
+    ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));
+    // The icon in the tray: the program's one window of its class before the menu opens.
+    QString icon;
+    ASSERT_TRUE(waitUntil([&] {
+        test::runProgram(xdotool, {"search", "--class", "^tzGMMonitor$"}, 5000, &icon);
+        return !icon.trimmed().isEmpty();
+    }));
+    const QString window = icon.trimmed().split('\n').first();
+    // A right click on the icon opens the menu; the icon may still be on its way into the
+    // tray, so click again until the menu shows.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            // The menu is a window named after the application's title.
+            QString menus;
+            test::runProgram(QStandardPaths::findExecutable(QStringLiteral("xwininfo")),
+                             {"-root", "-tree"}, 5000, &menus);
+            if (menus.contains(QStringLiteral("\"Gaming Mouse Driver\": ("))) {
+                return true;
+            }
+            test::runProgram(xdotool, {"mousemove", "--window", window, "10", "10", "click", "3"},
+                             5000);
+            return false;
+        },
+        20s));
+    // The menu has the keyboard: the last entry is "Exit".
+    ASSERT_EQ(test::runProgram(xdotool, {"key", "Up", "Return"}, 5000), 0);
+
+    ASSERT_TRUE(waitUntil([&] { return !monitor.running(); }, 20s))
+        << monitor.output().toStdString();
+    EXPECT_EQ(monitor.waitForExit(5000), 0);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (std::array<std::int64_t, 3>{TM_CLOSECONFIG, 0, 0}));
+    EXPECT_FALSE(ServesWindow());
+    EXPECT_FALSE(QFileInfo::exists(WindowSocketPath()));
+    // The lock went with it: a new monitor starts.
+    ChildProcess& next = StartMonitor();
+    EXPECT_TRUE(waitUntil([&] { return ServesWindow(); })) << next.output().toStdString();
 }
 
 } // namespace
