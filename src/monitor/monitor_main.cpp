@@ -19,17 +19,13 @@
 #include "uikit/language/translate.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QUrl>
 

@@ -19,9 +19,7 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QSystemTrayIcon;
 
 namespace tzgm {

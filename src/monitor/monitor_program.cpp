@@ -1,6 +1,7 @@
 #include "monitor/monitor_program.h"
 
 #include "core/store/dm.h"
+#include "monitor/group_indicator.h"
 #include "monitor/monitor_main.h"
 #include "monitor/monitor_messages.h"
 #include "platform/gui/qt_input_hook.h"
@@ -86,6 +87,7 @@ int RunMonitor(int argc, char** argv) {
 
     const int code = app.exec();
     mutex.release();
+    DestroyProfilePlusState();
     form.reset();
     dm.reset();
     return code;
