@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and starts the configuration program against the virtual mouse. The
-# virtual mouse keeps serving after the program ends; stop it with Ctrl+C here.
+# Builds everything and starts the configuration program against the virtual mouse (arguments
+# go to the program). A virtual mouse this script started ends with the program; one that
+# already ran keeps running.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,6 +23,7 @@ else
 fi
 
 if [ -x "$bin/tzGMConfig" ]; then
+    echo "Starting tzGMConfig; its commands land in the virtual mouse's calls.log."
     "$bin/tzGMConfig" "$@"
 else
     echo

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace tzgm::vmouse {
 
@@ -94,10 +97,26 @@ void VmouseState::rotateCalls() {
     calls_.open(QIODevice::Append | QIODevice::Text);
 }
 
+// Written beside and renamed over the old file: a kill at any moment leaves the old state or
+// the new one. There is no sync to disk, as a real mouse's memory has no power cut to survive
+// here, and a sync per command would make every command wait for the disk.
 bool VmouseState::saveAtomically(const QString& name, const QByteArray& bytes, QString* error) {
-    QSaveFile file(folder_ + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+    const QString path = folder_ + QLatin1Char('/') + name;
+    const QString temporary = path + QStringLiteral(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(temporary, file.errorString());
+        file.close();
+        QFile::remove(temporary);
+        return false;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        *error = QStringLiteral("cannot replace %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(temporary);
         return false;
     }
     return true;

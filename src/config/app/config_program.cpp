@@ -1,0 +1,71 @@
+#include "config/app/config_program.h"
+
+#include "config/app/startup_log.h"
+#include "config/mainwindow/main_window.h"
+#include "core/store/dm.h"
+#include "platform/named_mutex.h"
+#include "platform/window_message_server.h"
+#include "uikit/theme/theme.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace tzgm::config {
+
+int RunConfigProgram(int argc, char** argv) {
+    // Before anything else, so a second start costs next to nothing and shows nothing.
+    platform::NamedMutex mutex(QString::fromLatin1(kConfigMutexName));
+    QString error;
+    switch (mutex.tryAcquire(&error)) {
+    case platform::NamedMutex::Result::Acquired:
+        break;
+    case platform::NamedMutex::Result::HeldElsewhere:
+        return 0;
+    case platform::NamedMutex::Result::Failed:
+        std::fprintf(stderr, "tzGMConfig: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    LogStartupStage("application");
+    uikit::theme::ApplyTo(app);
+    LogStartupStage("theme");
+    auto dm = std::make_unique<TDM>();
+    LogStartupStage("data module");
+
+    // Exact and case-sensitive, as the start entry writes it.
+    const bool runAuto = argc > 1 && std::strcmp(argv[1], "-runauto") == 0;
+    if (runAuto && dm->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedRunAutoShow] == 0) {
+        return 0;
+    }
+
+    TqdGMConfigMain window(*dm);
+    // Ends every loop, a modal dialog's included: nothing is asked and nothing saved.
+    QObject::connect(&window, &TqdGMConfigMain::TerminateRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    LogStartupStage("window");
+    const int served = window.StartServing(&error);
+    if (served == static_cast<int>(platform::WindowMessageServer::ListenResult::AnotherInstance)) {
+        // Another instance that the mutex did not see (another runtime folder is impossible;
+        // a program of another build): never two windows of one class.
+        return 0;
+    }
+    if (served == static_cast<int>(platform::WindowMessageServer::ListenResult::Failed)) {
+        std::fprintf(stderr, "tzGMConfig: window messages: %s\n", qPrintable(error));
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), window.size());
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+    window.show();
+    LogStartupStage("shown");
+    const int code = app.exec();
+    mutex.release();
+    return code == 0 ? 0 : code;
+}
+
+} // namespace tzgm::config

@@ -1,0 +1,560 @@
+#include "config/mainwindow/main_window.h"
+
+#include "config/app/startup_log.h"
+#include "config/app/window_message_numbers.h"
+#include "config/apply/system_mouse_settings.h"
+#include "config/mainwindow/frame_button.h"
+#include "config/mainwindow/message_dialog.h"
+#include "core/driver/nx_std_command.h"
+#include "core/driver/nx_thread.h"
+#include "core/records/constant_tables.h"
+#include "core/store/dm.h"
+#include "platform/pointer_settings.h"
+#include "platform/program_launcher.h"
+#include "platform/window_handle.h"
+#include "platform/window_message_server.h"
+#include "uikit/controls/state_button.h"
+#include "uikit/controls/text_label.h"
+#include "uikit/language/nx_language.h"
+#include "uikit/language/translate.h"
+#include "uikit/skin/cursor_files.h"
+#include "uikit/theme/theme.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tzgm::config {
+namespace {
+
+constexpr int kTopBandHeight = 56;
+constexpr int kTabRowTop = 60;
+constexpr int kTabHeight = 34;
+constexpr int kPageTop = kTabRowTop + kTabHeight + 6;
+constexpr int kBottomBandHeight = 72;
+constexpr int kPageHeight = TqdGMConfigMain::kHeight - kBottomBandHeight - kPageTop;
+
+const QString kWarningTitle = QStringLiteral("Warning!");
+const QString kSaveQuestion =
+    QStringLiteral("The mouse setting has been changed, save the current setting anyway?");
+const QString kStartupErrorsText =
+    QStringLiteral("Some stored settings could not be read and were replaced by defaults:");
+
+QString identity(ProgramIdentity which) {
+    return QString::fromLatin1(ProgramIdentityStrings[which]);
+}
+
+// The program file names of the identity strings carry ".exe"; ours do not.
+QString programFile(ProgramIdentity which) {
+    QString name = identity(which);
+    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
+        name.chop(4);
+    }
+    return name;
+}
+
+// The Apply progress bar: a thin accent line across the top edge.
+class TimeBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), uikit::theme::Panel());
+        const int span = maximum() - minimum();
+        const int done = span > 0 ? width() * (value() - minimum()) / span : 0;
+        p.fillRect(QRect(0, 0, done, height()), uikit::theme::Accent());
+    }
+};
+
+} // namespace
+
+TqdGMConfigMain::TqdGMConfigMain(TDM& dm, QWidget* parent)
+    : TqdGMConfigMain(dm, Components{}, parent) {}
+
+TqdGMConfigMain::TqdGMConfigMain(TDM& dm, Components components, QWidget* parent)
+    : uikit::TnxBorderlessWindow(parent), FDM(dm), FCommand(std::move(components.command)),
+      FPointer(std::move(components.pointer)), FProgramFolder(std::move(components.programFolder)),
+      FStartMonitor(components.startMonitor) {
+    if (!FCommand) {
+        FCommand = std::make_unique<TnxSTDCommand>();
+    }
+    FApply = std::make_unique<TApplySequence>(FDM, *FCommand, FState, *this);
+    connect(FCommand.get(), &TnxSTDCommand::OnDeviceArrialEvent, this,
+            [this](QObject*) { nxSTDCommand1DeviceArrialEvent(); });
+    const QString languageFile = components.languageFile.isEmpty()
+                                     ? QDir(ProgramFolder()).filePath(QStringLiteral("nx.local"))
+                                     : components.languageFile;
+    nxLanguage1 = new uikit::TnxLanguage(this, languageFile);
+    nxLanguage1->setObjectName(QStringLiteral("nxLanguage1"));
+    BuildFrame();
+    InitializeMainWindow();
+}
+
+TqdGMConfigMain::~TqdGMConfigMain() {
+    if (FServer) {
+        FServer->close();
+    }
+}
+
+QString TqdGMConfigMain::ProgramFolder() const {
+    return FProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : FProgramFolder;
+}
+
+void TqdGMConfigMain::BuildFrame() {
+    setObjectName(identity(PI_CONFIG_WINDOW_CLASS));
+    setFixedSize(kWidth, kHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Drag().SetTitleArea(QRect(0, 0, kWidth, kTopBandHeight));
+
+    ProgressBarTime = new TimeBar(this);
+    ProgressBarTime->setObjectName(QStringLiteral("ProgressBarTime"));
+    ProgressBarTime->setRange(0, 100);
+    ProgressBarTime->setValue(0);
+    ProgressBarTime->setTextVisible(false);
+    ProgressBarTime->setGeometry(0, 0, kWidth, 4);
+    ProgressBarTime->hide();
+
+    LabelVersion = new uikit::TvgLabel(QStringLiteral("LabelVersion"), QString(), this);
+    LabelVersion->setGeometry(24, 16, 420, 24);
+    LabelVersion->setFont(uikit::theme::UiFont(13));
+    LabelVersion->SetTextColor(uikit::theme::TextSecondary());
+    LabelVersion->SetMinimumPixelSize(10);
+    // Mouse events of the labels in the top band reach the window, which moves it.
+    LabelVersion->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    LabelProductName = new uikit::TvgLabel(QStringLiteral("LabelProductName"), QString(), this);
+    LabelProductName->hide();
+
+    BSBTNMIN = new FrameButton(FrameButton::Kind::Minimise, QStringLiteral("BSBTNMIN"), this);
+    BSBTNMIN->setGeometry(kWidth - 72, 14, 28, 24);
+    connect(BSBTNMIN, &QAbstractButton::clicked, this, [this] { MinimizeMainWindow(); });
+    BSBTNCLOSE = new FrameButton(FrameButton::Kind::Close, QStringLiteral("BSBTNCLOSE"), this);
+    BSBTNCLOSE->setGeometry(kWidth - 40, 14, 28, 24);
+    connect(BSBTNCLOSE, &QAbstractButton::clicked, this, [this] { CloseMainWindow(); });
+
+    static const char* const tabNames[kPageCount] = {"BtnMainConfig", "BtnCPI", "BtnColor",
+                                                     "BtnUpdate"};
+    static const char* const pageNames[kPageCount] = {"PageMainSetting", "PageSensitivity",
+                                                      "PageColorControl", "PageHelp"};
+    TabControlMain = new QStackedWidget(this);
+    TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
+    TabControlMain->setGeometry(16, kPageTop, kWidth - 32, kPageHeight);
+    for (int k = 0; k < kPageCount; ++k) {
+        auto* tab =
+            new uikit::TvgBitmapStateButton(QString::fromLatin1(tabNames[k]), QString(), this);
+        tab->SetStyleLookup(QStringLiteral("MyMainBtn"));
+        tab->SetStaysPressed(true);
+        tab->setFont(uikit::theme::UiFont(13, true));
+        tab->setGeometry(16 + k * 158, kTabRowTop, 150, kTabHeight);
+        tab->setProperty("Tag", k);
+        connect(tab, &QAbstractButton::clicked, this, [this, k] { SelectMainTab(k); });
+        FTabButtons[static_cast<std::size_t>(k)] = tab;
+        auto* page = new QWidget(TabControlMain);
+        page->setObjectName(QString::fromLatin1(pageNames[k]));
+        TabControlMain->addWidget(page);
+    }
+    // The help tab is kept hidden, as the form keeps it.
+    FTabButtons[3]->hide();
+
+    FBottomBar = new QWidget(this);
+    FBottomBar->setObjectName(QStringLiteral("BottomBar"));
+    FBottomBar->setGeometry(16, kHeight - kBottomBandHeight + 8, kWidth - 32 - 3 * 92,
+                            kBottomBandHeight - 16);
+    const int buttonTop = kHeight - kBottomBandHeight + (kBottomBandHeight - 32) / 2;
+    const auto textButton = [this](const char* name) {
+        auto* b = new uikit::TvgBitmapStateButton(QString::fromLatin1(name), QString(), this);
+        b->setFont(uikit::theme::UiFont(12, true));
+        return b;
+    };
+    BSBTNOK = textButton("BSBTNOK");
+    BSBTNOK->setGeometry(kWidth - 16 - 3 * 92 + 8, buttonTop, 84, 32);
+    connect(BSBTNOK, &QAbstractButton::clicked, this, [this] { DoOK(); });
+    BSBTNAPPLY = textButton("BSBTNAPPLY");
+    BSBTNAPPLY->setGeometry(kWidth - 16 - 2 * 92 + 8, buttonTop, 84, 32);
+    connect(BSBTNAPPLY, &QAbstractButton::clicked, this, [this] { DoApply(); });
+    BSBTNCANCEL = textButton("BSBTNCANCEL");
+    BSBTNCANCEL->setGeometry(kWidth - 16 - 92 + 8, buttonTop, 84, 32);
+    connect(BSBTNCANCEL, &QAbstractButton::clicked, this, [this] { CloseMainWindow(); });
+
+    TimerProcess = new QTimer(this);
+    TimerProcess->setObjectName(QStringLiteral("TimerProcess"));
+    TimerProcess->setInterval(100);
+    connect(TimerProcess, &QTimer::timeout, this, [this] { TimerProcessTimer(); });
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(500);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+}
+
+void TqdGMConfigMain::InitializeMainWindow() {
+    FState.PointerSettingsChanged = false;
+    ApplyLanguage();
+    FState.ActiveModeSlot = 0;
+    FState.MouseTestCentreCount = 1;
+    SelectMainTab(0);
+    RefreshCopies();
+    // A slot binding above 4 switches no profile; a negative one neither.
+    ShowProfile(FDM.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile]);
+    LoadCursors();
+    FState.SettingsModified = false;
+}
+
+void TqdGMConfigMain::RefreshCopies() {
+    const TMouseSettingInfoLayerkeyEx& s = FDM.FCurrentMouseSettingInfo;
+    FState.SystemMouseSettings.PointerSpeed = s.PointerSpeed;
+    FState.SystemMouseSettings.WheelScrollLines = s.VWheelSpeed;
+    FState.SystemMouseSettings.AccelerationLevel = s.PointerAcceleration;
+    FState.CurrentLEDConfig.R = s.LEDConfig.R;
+    FState.CurrentLEDConfig.G = s.LEDConfig.G;
+    FState.CurrentLEDConfig.B = s.LEDConfig.B;
+    FState.CurrentLEDConfig.BRIGHT_LEVEL = s.LEDConfig.BRIGHT_LEVEL;
+    FState.CurrentLEDConfig.BREATH_SPEED = s.LEDConfig.BREATH_SPEED;
+}
+
+bool TqdGMConfigMain::ShowProfile(int n) {
+    if (n < 0 || n >= kProfileCount || !FDM.SwitchToProfile(n, 0)) {
+        return false;
+    }
+    RefreshCopies();
+    Q_EMIT ProfileShown(n);
+    return true;
+}
+
+QWidget* TqdGMConfigMain::Page(int k) const {
+    return k >= 0 && k < kPageCount ? TabControlMain->widget(k) : nullptr;
+}
+
+void TqdGMConfigMain::SelectMainTab(int k) {
+    if (k < 0 || k >= kPageCount) {
+        return;
+    }
+    TabControlMain->setCurrentIndex(k);
+    for (int i = 0; i < kPageCount; ++i) {
+        FTabButtons[static_cast<std::size_t>(i)]->setChecked(i == k);
+    }
+}
+
+void TqdGMConfigMain::RefreshTitle() {
+    const QString title = uikit::Translate(identity(PI_CONFIG_TITLE));
+    QGuiApplication::setApplicationDisplayName(title);
+    setWindowTitle(title);
+}
+
+void TqdGMConfigMain::ApplyLanguage() {
+    // The stored language is a position in the language file's list.
+    const int wanted = FDM.FAllProfileSettingInfo.CurrentLanguage;
+    const QString name = nxLanguage1->GetLanguageShortIDByIndex(wanted);
+    if (!name.isEmpty() && nxLanguage1->GetLanguageIndexByShortID(nxLanguage1->Lang()) != wanted) {
+        nxLanguage1->SetLang(name);
+    }
+    RefreshTitle();
+    LabelVersion->SetText(
+        uikit::Translate(QStringLiteral("Driver Version: 1.1 Firmware Version:3.2")));
+    LabelProductName->SetText(uikit::Translate(QStringLiteral("Q5 Gaming Mouse")));
+    static const char* const tabCaptions[kPageCount] = {"MAIN SETTING", "SENSITIVITY",
+                                                        "COLOR CONTROL", "HELP/SUPPORT"};
+    for (int k = 0; k < kPageCount; ++k) {
+        FTabButtons[static_cast<std::size_t>(k)]->setText(
+            uikit::Translate(QString::fromLatin1(tabCaptions[k])));
+    }
+    BSBTNOK->setText(uikit::Translate(QStringLiteral("OK")));
+    BSBTNAPPLY->setText(uikit::Translate(QStringLiteral("APPLY")));
+    BSBTNCANCEL->setText(uikit::Translate(QStringLiteral("CANCEL")));
+    Q_EMIT LanguageApplied();
+}
+
+void TqdGMConfigMain::LoadCursors() {
+    FHandCursor = uikit::ProgramCursor(ProgramFolder(), QStringLiteral("image/hand.cur"),
+                                       Qt::PointingHandCursor);
+    FArrowCursor =
+        uikit::ProgramCursor(ProgramFolder(), QStringLiteral("image/attack.cur"), Qt::ArrowCursor);
+    setCursor(FArrowCursor);
+    for (uikit::TvgBitmapStateButton* b : FTabButtons) {
+        b->setCursor(FHandCursor);
+    }
+}
+
+int TqdGMConfigMain::StartServing(QString* error) {
+    if (!FServer) {
+        FServer = std::make_unique<platform::WindowMessageServer>(identity(PI_CONFIG_WINDOW_CLASS));
+        FServer->setMessageHandler([this](std::uint32_t msg, std::int64_t w, std::int64_t l) {
+            return HandleWindowMessage(msg, w, l);
+        });
+        FServer->setBringToFrontHandler([this] {
+            if (isMinimized()) {
+                showNormal();
+            }
+            raise();
+            activateWindow();
+        });
+    }
+    return static_cast<int>(FServer->listen(error));
+}
+
+std::int64_t TqdGMConfigMain::HandleWindowMessage(std::uint32_t msg, std::int64_t wParam,
+                                                  std::int64_t) {
+    switch (msg) {
+    case TM_CLOSECONFIG:
+        TMCloseConfig();
+        return 0;
+    case TM_PROFILECHANGED:
+        TMProfileChanged(wParam);
+        return 0;
+    case TM_APPLYLANGUAGE:
+        ApplyLanguage();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void TqdGMConfigMain::TMCloseConfig() {
+    // The monitor's "Exit": no question, nothing saved. During Apply the server holds the
+    // message; should one arrive by another way, it waits for the sequence all the same.
+    if (FApplying) {
+        FCloseAfterApply = true;
+        return;
+    }
+    close();
+    Q_EMIT TerminateRequested();
+}
+
+void TqdGMConfigMain::TMProfileChanged(std::int64_t wParam) {
+    if (wParam != FDM.FProfileIndex) {
+        return;
+    }
+    if (FDM.LoadCurrentProfileInfoFromRegistry()) {
+        FDM.ReadCurrentProfileInfo();
+        ShowProfile(FDM.FProfileIndex);
+    }
+}
+
+void TqdGMConfigMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TqdGMConfigMain::FormShow() {
+    FState.ReportRateChanged = false;
+    if (FStartMonitor) {
+        const QString monitorClass = identity(PI_MONITOR_WINDOW_CLASS);
+        if (platform::findWindow(monitorClass)) {
+            platform::bringWindowToFront(monitorClass);
+        } else {
+            // A monitor that does not start is not reported; the window works on.
+            platform::startProgramIn(ProgramFolder(), programFile(PI_MONITOR_FILE));
+        }
+    }
+    RefreshTitle();
+    if (!FStartupErrorsShown && !FDM.StartupErrors().empty()) {
+        FStartupErrorsShown = true;
+        // After the first paint, so the user sees what the message is about.
+        QTimer::singleShot(0, this, [this] { ShowStartupErrors(); });
+    }
+}
+
+void TqdGMConfigMain::ShowStartupErrors() {
+    QString text = uikit::Translate(kStartupErrorsText);
+    for (const std::string& e : FDM.StartupErrors()) {
+        text += QLatin1Char('\n') + QString::fromStdString(e);
+    }
+    ShowMessageDialog(this, uikit::Translate(kWarningTitle), text);
+}
+
+void TqdGMConfigMain::closeEvent(QCloseEvent* event) {
+    if (FApplying) {
+        // Closing in the middle would leave the mouse half-written: close once it is done.
+        FCloseAfterApply = true;
+        event->ignore();
+        return;
+    }
+    Timer2->stop();
+    TimerProcess->stop();
+    event->accept();
+}
+
+void TqdGMConfigMain::paintEvent(QPaintEvent* event) {
+    uikit::TnxBorderlessWindow::paintEvent(event);
+    QPainter p(this);
+    p.setPen(uikit::theme::Border());
+    p.drawLine(16, kTopBandHeight, kWidth - 16, kTopBandHeight);
+    p.fillRect(QRect(1, kHeight - kBottomBandHeight, kWidth - 2, kBottomBandHeight - 1),
+               uikit::theme::Panel());
+    p.drawLine(1, kHeight - kBottomBandHeight, kWidth - 2, kHeight - kBottomBandHeight);
+    LogFirstPaint();
+}
+
+void TqdGMConfigMain::CloseMainWindow() {
+    if (FApplying) {
+        return;
+    }
+    AskSaveChanges();
+    close();
+}
+
+bool TqdGMConfigMain::AskSaveChanges() {
+    if (!FState.SettingsModified) {
+        return false;
+    }
+    const int answer =
+        ShowMessageDialog(this, uikit::Translate(kWarningTitle), uikit::Translate(kSaveQuestion));
+    if (answer != 1) {
+        return false;
+    }
+    FDM.SaveBackToCurrentProfileInfo();
+    return FDM.SaveBackAllProfileInfo();
+}
+
+void TqdGMConfigMain::MinimizeMainWindow() {
+    showMinimized();
+}
+
+void TqdGMConfigMain::SetEditingEnabled(bool enabled) {
+    TabControlMain->setEnabled(enabled);
+    FBottomBar->setEnabled(enabled);
+    BSBTNOK->setEnabled(enabled);
+    BSBTNCANCEL->setEnabled(enabled);
+    BSBTNCLOSE->setEnabled(enabled);
+    BSBTNAPPLY->setEnabled(enabled);
+}
+
+bool TqdGMConfigMain::ApplySettings() {
+    if (FApplying) {
+        return false;
+    }
+    FApplying = true;
+    if (FServer) {
+        FServer->holdMessages();
+    }
+    SetEditingEnabled(false);
+    ApplyResult result = ApplyResult::DeviceFailed;
+    try {
+        result = FApply->ApplySettings();
+    } catch (const std::exception& error) {
+        // A value of our own state that does not fit (never from the user): told, not lost.
+        StopProgress();
+        ShowMessage(uikit::Translate(kWarningTitle), QString::fromStdString(error.what()));
+    }
+    FLastApplyResult = result;
+    FApplying = false;
+    SetEditingEnabled(true);
+    BSBTNAPPLY->setEnabled(!FApplyWaitsForArrival);
+    if (FServer) {
+        FServer->releaseMessages();
+    }
+    Q_EMIT ApplyFinished(result);
+    if (FCloseAfterApply) {
+        FCloseAfterApply = false;
+        QTimer::singleShot(0, this, [this] { TMCloseConfig(); });
+    }
+    return result == ApplyResult::Written;
+}
+
+void TqdGMConfigMain::DoApply() {
+    ApplySettings();
+    FApplyWaitsForArrival = false;
+    BSBTNAPPLY->setEnabled(true);
+}
+
+void TqdGMConfigMain::DoOK() {
+    if (ApplySettings()) {
+        Timer2->start();
+    }
+}
+
+void TqdGMConfigMain::StartProgress(int intervalMs) {
+    TimerProcess->stop();
+    TimerProcess->setInterval(intervalMs);
+    TimerProcess->start();
+    ProgressBarTime->show();
+}
+
+void TqdGMConfigMain::StopProgress() {
+    TimerProcess->stop();
+    ProgressBarTime->hide();
+    ProgressBarTime->setValue(0);
+}
+
+void TqdGMConfigMain::TimerProcessTimer() {
+    if (ProgressBarTime->value() == 90) {
+        TimerProcess->stop();
+        TimerProcess->setInterval(1000);
+        TimerProcess->start();
+        ProgressBarTime->setValue(91);
+        return;
+    }
+    ProgressBarTime->setValue(std::min(100, ProgressBarTime->value() + 10));
+    if (ProgressBarTime->value() >= 100) {
+        TimerProcess->stop();
+        ProgressBarTime->hide();
+        ProgressBarTime->setValue(0);
+    }
+}
+
+void TqdGMConfigMain::Timer2Timer() {
+    if (ProgressBarTime->isHidden()) {
+        Timer2->stop();
+        close();
+    }
+}
+
+void TqdGMConfigMain::nxSTDCommand1DeviceArrialEvent() {
+    FApplyWaitsForArrival = false;
+    // During Apply the button stays off; the end of the sequence sets it.
+    if (!FApplying) {
+        BSBTNAPPLY->setEnabled(true);
+    }
+}
+
+void TqdGMConfigMain::ShowMessage(const QString& title, const QString& text) {
+    ShowMessageDialog(this, title, text);
+}
+
+std::uint32_t TqdGMConfigMain::SendSettingsApplied(std::int64_t wparam, std::int64_t lparam) {
+    return platform::sendWindowMessage(identity(PI_MONITOR_WINDOW_CLASS), TM_SETTINGSAPPLIED,
+                                       wparam, lparam);
+}
+
+void TqdGMConfigMain::DisableApplyButton() {
+    FApplyWaitsForArrival = true;
+    BSBTNAPPLY->setEnabled(false);
+}
+
+void TqdGMConfigMain::ApplyPointerSettings(const TSystemMouseSettings& settings) {
+    if (!FPointer) {
+        FPointer = platform::createPointerSettings();
+    }
+    std::shared_ptr<platform::PointerSettings> target = FPointer;
+    TnxThread::ThreadCallFunction(
+        [target](void* buffer, std::uint32_t size) {
+            if (size != sizeof(TSystemMouseSettings)) {
+                return;
+            }
+            TSystemMouseSettings copy;
+            std::memcpy(&copy, buffer, sizeof copy);
+            ApplySystemMouseSettings(copy, *target);
+        },
+        &settings, sizeof settings);
+}
+
+} // namespace tzgm::config

@@ -1,0 +1,180 @@
+#pragma once
+// TqdGMConfigMain: the configuration program's borderless main window (819 x 595). It owns
+// the driver component, the progress bar with its two timers, the window-message server of
+// its class, and the frame every page lives in: the top band (version, minimise, close,
+// progress), the four page tabs with their page area, and the bottom band with OK, APPLY and
+// CANCEL beside the room the profile and report-rate controls take.
+//
+// Pages plug in through Page(k) (a plain container per tab) and BottomBar(); they edit the
+// data module's working copies and the shared State(), and set State().SettingsModified.
+//
+// While Apply runs, every control that edits, sends or closes is disabled, window messages
+// wait (TM_CLOSECONFIG closes the window as soon as the sequence ends) and a device arrival
+// leaves APPLY alone: nothing can interleave with the writing of the mouse.
+#include "config/apply/apply_host.h"
+#include "config/apply/apply_sequence.h"
+#include "config/mainwindow/config_state.h"
+
+#include "uikit/controls/borderless_window.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+
+namespace tzgm {
+class TDM;
+class TnxSTDCommand;
+namespace platform {
+class PointerSettings;
+class WindowMessageServer;
+} // namespace platform
+} // namespace tzgm
+
+namespace tzgm::uikit {
+class TnxLanguage;
+class TvgBitmapStateButton;
+class TvgLabel;
+} // namespace tzgm::uikit
+
+namespace tzgm::config {
+
+class FrameButton;
+
+class TqdGMConfigMain : public uikit::TnxBorderlessWindow, public ApplyHost {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 819;
+    static constexpr int kHeight = 595;
+    static constexpr int kPageCount = 4;
+
+    // What the program hands the window; tests replace each piece.
+    struct Components {
+        // Null: the driver component reads config.ini beside the program.
+        std::unique_ptr<TnxSTDCommand> command;
+        // Null: the desktop's pointer settings.
+        std::shared_ptr<platform::PointerSettings> pointer;
+        // Where image/ and tzGMMonitor are looked for; empty: the program's own folder.
+        QString programFolder;
+        // Whether showing the window raises or starts the monitor.
+        bool startMonitor = true;
+        // The language file; empty: nx.local in the program folder.
+        QString languageFile;
+    };
+
+    explicit TqdGMConfigMain(TDM& dm, QWidget* parent = nullptr);
+    TqdGMConfigMain(TDM& dm, Components components, QWidget* parent = nullptr);
+    ~TqdGMConfigMain() override;
+
+    // Serves the window class's socket; AnotherInstance when a live window already does.
+    int StartServing(QString* error = nullptr);
+    // The window's message method table: TM_CLOSECONFIG, TM_PROFILECHANGED, TM_APPLYLANGUAGE.
+    std::int64_t HandleWindowMessage(std::uint32_t msg, std::int64_t wParam, std::int64_t lParam);
+
+    void DoApply();
+    void DoOK();
+    // True when the mouse was written.
+    bool ApplySettings();
+    void CloseMainWindow();
+    bool AskSaveChanges();
+    void MinimizeMainWindow();
+    void SelectMainTab(int k);
+    // Switches the data module to profile n (0..4) and refreshes the copies; false otherwise.
+    bool ShowProfile(int n);
+    void ApplyLanguage();
+    void LoadCursors();
+
+    TDM& DM() { return FDM; }
+    TConfigState& State() { return FState; }
+    TnxSTDCommand& nxSTDCommand1() { return *FCommand; }
+    QWidget* Page(int k) const;
+    QWidget* BottomBar() const { return FBottomBar; }
+    bool Applying() const { return FApplying; }
+    ApplyResult LastApplyResult() const { return FLastApplyResult; }
+    uikit::TnxLanguage& Language() { return *nxLanguage1; }
+    // The program folder's cursors, once loaded: for the pages' clickable controls and tracks.
+    const QCursor& HandCursor() const { return FHandCursor; }
+    const QCursor& ArrowCursor() const { return FArrowCursor; }
+
+Q_SIGNALS:
+    // A profile was shown (window creation, TM_PROFILECHANGED): the pages refresh from it.
+    void ProfileShown(int profileIndex);
+    // The language changed: the pages translate their texts again.
+    void LanguageApplied();
+    void ApplyFinished(tzgm::config::ApplyResult result);
+    // TM_CLOSECONFIG: the program ends at once (the window has closed without a question).
+    void TerminateRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // ApplyHost.
+    void StartProgress(int intervalMs) override;
+    void StopProgress() override;
+    void ShowMessage(const QString& title, const QString& text) override;
+    std::uint32_t SendSettingsApplied(std::int64_t wparam, std::int64_t lparam) override;
+    void DisableApplyButton() override;
+    void ApplyPointerSettings(const TSystemMouseSettings& settings) override;
+
+    void InitializeMainWindow();
+    void BuildFrame();
+    void FormShow();
+    void RefreshCopies();
+    void RefreshTitle();
+    void TimerProcessTimer();
+    void Timer2Timer();
+    void nxSTDCommand1DeviceArrialEvent();
+    void TMCloseConfig();
+    void TMProfileChanged(std::int64_t wParam);
+    // Controls that edit, send or close, disabled for the sequence and restored after it.
+    void SetEditingEnabled(bool enabled);
+    void ShowStartupErrors();
+    QString ProgramFolder() const;
+
+    TDM& FDM;
+    TConfigState FState;
+    std::unique_ptr<TnxSTDCommand> FCommand;
+    std::shared_ptr<platform::PointerSettings> FPointer;
+    QString FProgramFolder;
+    bool FStartMonitor = true;
+    std::unique_ptr<TApplySequence> FApply;
+    std::unique_ptr<platform::WindowMessageServer> FServer;
+
+    QTimer* TimerProcess = nullptr;
+    QTimer* Timer2 = nullptr;
+    QProgressBar* ProgressBarTime = nullptr;
+    uikit::TnxLanguage* nxLanguage1 = nullptr;
+    uikit::TvgLabel* LabelVersion = nullptr;
+    uikit::TvgLabel* LabelProductName = nullptr;
+    FrameButton* BSBTNMIN = nullptr;
+    FrameButton* BSBTNCLOSE = nullptr;
+    uikit::TvgBitmapStateButton* BSBTNOK = nullptr;
+    uikit::TvgBitmapStateButton* BSBTNAPPLY = nullptr;
+    uikit::TvgBitmapStateButton* BSBTNCANCEL = nullptr;
+    std::array<uikit::TvgBitmapStateButton*, kPageCount> FTabButtons{};
+    QStackedWidget* TabControlMain = nullptr;
+    QWidget* FBottomBar = nullptr;
+
+    QCursor FHandCursor{Qt::PointingHandCursor};
+    QCursor FArrowCursor{Qt::ArrowCursor};
+
+    bool FApplying = false;
+    // APPLY waits for the device's arrival after the restart command.
+    bool FApplyWaitsForArrival = false;
+    // A close asked for while Apply ran (TM_CLOSECONFIG, the system's close command).
+    bool FCloseAfterApply = false;
+    bool FStartupErrorsShown = false;
+    ApplyResult FLastApplyResult = ApplyResult::NoDevice;
+};
+
+} // namespace tzgm::config

@@ -1,0 +1,78 @@
+#include "config/pages/config_pages.h"
+
+#include "core/records/record_access.h"
+#include "core/store/dm.h"
+#include "uikit/language/translate.h"
+
+namespace tzgm::config {
+
+using uikit::Translate;
+
+ConfigPages::ConfigPages(TDM& DM, TConfigState& State, PageDialogs& Dialogs, PageDevice& Device,
+                         PageDesktop& Desktop, PageLanguage& Language, QObject* Parent)
+    : QObject(Parent), FDM(DM), FState(State), FDialogs(Dialogs), FDevice(Device),
+      FDesktop(Desktop), FLanguage(Language), nxMenuEx1(BuildButtonFunctionMenu()),
+      nxMenuExMouseMemorySetting(BuildMemorySlotMenu()), nxMenuExOptions(BuildOptionsMenu()),
+      nxCommandSetting1(this) {
+    BuildCommandTable();
+}
+
+void ConfigPages::BuildCommandTable() {
+    const std::array<void (ConfigPages::*)(), 7> handlers{
+        &ConfigPages::SetButtonCommand,        &ConfigPages::SetCPICommand,
+        &ConfigPages::SetMouseParamCommand,    &ConfigPages::SetProfileBtnCommand,
+        &ConfigPages::SetReportCommand,        &ConfigPages::SetLEDCommand,
+        &ConfigPages::SetButtonLayerkeyCommand};
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
+        TnxCommand command;
+        command.Name = QString::fromUtf8(kPageRefreshCommandNames[i]);
+        const auto handler = handlers[i];
+        command.OnExecute = [this, handler](TnxGetSet, void*, Cardinal) { (this->*handler)(); };
+        nxCommandSetting1.Commands().Add(std::move(command));
+    }
+}
+
+void ConfigPages::InitializePages() {
+    FillLanguageList();
+    FState.PointerSettingsChanged = false;
+    ApplyLanguage();
+    RefreshTitleAndLanguageBox();
+    FState.ActiveModeSlot = 0;
+    FCurrentMacro = 0;
+    FState.MouseTestCentreCount = 1;
+    SelectMainTab(0);
+    RefreshCopies();
+    BuildMacroMenu();
+    RefreshPages();
+    UpdateOptionsMenuChecks();
+    const int language = FDM.FAllProfileSettingInfo.CurrentLanguage;
+    FView.LanguageItem = language <= 2 ? language : 0;
+    const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+    ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
+    ShowProfile(slots[kReservedMode1Profile]);
+    FState.SettingsModified = false;
+    Q_EMIT languageChanged();
+    Q_EMIT modeChanged();
+}
+
+void ConfigPages::RefreshCopies() {
+    const TMouseSettingInfoLayerkeyEx& mouse = FDM.FCurrentMouseSettingInfo;
+    FState.SystemMouseSettings.PointerSpeed = mouse.PointerSpeed;
+    FState.SystemMouseSettings.WheelScrollLines = mouse.VWheelSpeed;
+    FState.SystemMouseSettings.AccelerationLevel = mouse.PointerAcceleration;
+    FState.CurrentLEDConfig.R = mouse.LEDConfig.R;
+    FState.CurrentLEDConfig.G = mouse.LEDConfig.G;
+    FState.CurrentLEDConfig.B = mouse.LEDConfig.B;
+    FState.CurrentLEDConfig.BRIGHT_LEVEL = mouse.LEDConfig.BRIGHT_LEVEL;
+    FState.CurrentLEDConfig.BREATH_SPEED = mouse.LEDConfig.BREATH_SPEED;
+}
+
+void ConfigPages::RefreshPages() {
+    nxCommandSetting1.SetData(&FDM, 0);
+}
+
+void ConfigPages::ShowWarning(const QString& Text) {
+    FDialogs.ShowMessageDialog(Translate(QStringLiteral("Warning!")), Text);
+}
+
+} // namespace tzgm::config

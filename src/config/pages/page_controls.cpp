@@ -1,0 +1,222 @@
+#include "config/pages/page_controls.h"
+
+#include "uikit/language/translate.h"
+#include "uikit/theme/theme.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+
+namespace tzgm::config {
+
+using uikit::Translate;
+namespace theme = uikit::theme;
+
+namespace {
+
+constexpr const char* kSourceText = "tzgmSourceText";
+constexpr const char* kSourceHint = "tzgmSourceHint";
+
+void showText(QWidget* widget, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    }
+}
+
+} // namespace
+
+void SetTranslatedText(QWidget* Widget, const QString& Source) {
+    Widget->setProperty(kSourceText, Source);
+    showText(Widget, Translate(Source));
+}
+
+void SetTranslatedHint(QWidget* Widget, const QString& Source) {
+    Widget->setProperty(kSourceHint, Source);
+    Widget->setToolTip(Source.isEmpty() ? QString() : Translate(Source));
+}
+
+QString SourceText(const QWidget* Widget) {
+    return Widget->property(kSourceText).toString();
+}
+
+void RetranslateTree(QWidget* Root) {
+    QList<QWidget*> widgets = Root->findChildren<QWidget*>();
+    widgets.prepend(Root);
+    for (QWidget* widget : widgets) {
+        const QVariant text = widget->property(kSourceText);
+        if (text.isValid()) {
+            showText(widget, Translate(text.toString()));
+        }
+        const QVariant hint = widget->property(kSourceHint);
+        if (hint.isValid()) {
+            const QString source = hint.toString();
+            widget->setToolTip(source.isEmpty() ? QString() : Translate(source));
+        }
+    }
+}
+
+// ---- PageButton ----
+
+PageButton::PageButton(const QString& Name, QWidget* Parent)
+    : QAbstractButton(Parent), FTextColour(theme::Text()) {
+    setObjectName(Name);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void PageButton::SetStyleName(const QString& Style) {
+    FStyle = Style;
+    update();
+}
+
+void PageButton::SetTextColour(const QColor& Colour) {
+    FTextColour = Colour;
+    update();
+}
+
+void PageButton::enterEvent(QEnterEvent* Event) {
+    FHot = true;
+    QAbstractButton::enterEvent(Event);
+    Q_EMIT mouseEntered();
+    update();
+}
+
+void PageButton::leaveEvent(QEvent* Event) {
+    FHot = false;
+    QAbstractButton::leaveEvent(Event);
+    Q_EMIT mouseLeft();
+    update();
+}
+
+void PageButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const bool pressed = isDown() || isChecked();
+    // A DPI stage that is off is drawn dimmed; its button stays pressed.
+    const bool off = FStyle == QLatin1String("BUTTONDPI2");
+    QColor fill = theme::Panel();
+    if (!isEnabled()) {
+        fill = theme::Panel().darker(120);
+    } else if (FHot && FStyle == QLatin1String("MyStateBtn")) {
+        fill = theme::Accent(); // the black hover text reads on the accent
+    } else if (pressed && !off) {
+        fill = theme::PressedSurface();
+    } else if (FHot) {
+        fill = theme::HotSurface();
+    }
+    painter.setPen(QPen(pressed && !off ? theme::Accent() : theme::Border(), 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, theme::kCornerRadius, theme::kCornerRadius);
+    if (pressed && !off && FStyle != QLatin1String("MyStateBtn")) {
+        theme::PaintGlow(painter, box, theme::kCornerRadius, theme::AccentGlow());
+    }
+    if (FStyle == QLatin1String("MyLinkBtn")) {
+        // The web links carry an arrow, not a word.
+        const QPointF c = box.center();
+        painter.setPen(QPen(FHot ? theme::Accent() : theme::Text(), 1.8, Qt::SolidLine,
+                            Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(c + QPointF(-7, 0), c + QPointF(7, 0));
+        painter.drawLine(c + QPointF(2, -5), c + QPointF(7, 0));
+        painter.drawLine(c + QPointF(2, 5), c + QPointF(7, 0));
+        return;
+    }
+    QColor textColour = FTextColour;
+    if (!isEnabled() || off) {
+        textColour = theme::TextDisabled();
+    }
+    painter.setPen(textColour);
+    painter.setFont(theme::UiFont(13, pressed));
+    painter.drawText(box.adjusted(6, 0, -6, 0), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+// ---- ColourSquare ----
+
+ColourSquare::ColourSquare(const QString& Name, quint32 ARGB, QWidget* Parent)
+    : QAbstractButton(Parent), FColour(ARGB) {
+    setObjectName(Name);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(28, 28);
+    setToolTip(QColor::fromRgba(ARGB).name(QColor::HexArgb).toUpper());
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT colourClicked(FColour); });
+}
+
+void ColourSquare::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(underMouse() ? theme::Accent() : theme::Border(), 1.5));
+    painter.setBrush(QColor::fromRgba(FColour));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+}
+
+// ---- LightPreview ----
+
+LightPreview::LightPreview(QWidget* Parent) : QWidget(Parent) {
+    setObjectName(QStringLiteral("RoundRect1"));
+}
+
+void LightPreview::SetStrokeColour(quint32 ARGB) {
+    FColour = ARGB;
+    update();
+}
+
+void LightPreview::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = QColor::fromRgba(FColour);
+    const QRectF box = QRectF(rect()).adjusted(12, 12, -12, -12);
+    QColor glow = colour;
+    glow.setAlphaF(0.45);
+    theme::PaintGlow(painter, box, box.width() / 2, glow); // Glowlight
+    painter.setPen(QPen(colour, 4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, box.width() / 2, box.width() / 2);
+    QColor inner = colour; // InnerGlowLight
+    inner.setAlphaF(0.25);
+    painter.setPen(QPen(inner, 8));
+    painter.drawRoundedRect(box.adjusted(5, 5, -5, -5), box.width() / 2 - 5, box.width() / 2 - 5);
+}
+
+// ---- TurningPicture ----
+
+TurningPicture::TurningPicture(QWidget* Parent)
+    : QWidget(Parent), FAnimation(new QPropertyAnimation(this, "RotateAngle", this)) {
+    setObjectName(QStringLiteral("ImageTest"));
+    FAnimation->setObjectName(QStringLiteral("DBClickFloatAnimation"));
+    FAnimation->setStartValue(0.0);
+    FAnimation->setEndValue(360.0);
+    FAnimation->setDuration(1200);
+}
+
+void TurningPicture::SetRotateAngle(qreal Angle) {
+    FAngle = Angle;
+    update();
+}
+
+void TurningPicture::mouseDoubleClickEvent(QMouseEvent* Event) {
+    Event->accept();
+    Q_EMIT doubleClicked();
+}
+
+void TurningPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.rotate(FAngle);
+    const qreal r = std::min(width(), height()) / 2.0 - 6;
+    // A folder-like tile: a shape whose turn is easy to see.
+    painter.setPen(QPen(theme::Accent(), 2));
+    painter.setBrush(theme::HotSurface());
+    painter.drawRoundedRect(QRectF(-r, -r * 0.75, 2 * r, 1.5 * r), 5, 5);
+    painter.drawLine(QPointF(-r, -r * 0.35), QPointF(r, -r * 0.35));
+    painter.setBrush(theme::Accent());
+    painter.drawEllipse(QPointF(r * 0.55, r * 0.35), 3, 3);
+}
+
+} // namespace tzgm::config

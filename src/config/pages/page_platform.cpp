@@ -1,0 +1,112 @@
+#include "config/pages/page_platform.h"
+
+#include "core/device/device_packet.h"
+#include "core/device/device_pause.h"
+#include "core/driver/nx_std_command.h"
+#include "core/records/constant_tables.h"
+#include "platform/pointer_settings.h"
+#include "platform/window_handle.h"
+#include "uikit/language/locale_lists.h"
+#include "uikit/language/nx_language.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMetaObject>
+#include <QUrl>
+#include <QtDebug>
+
+namespace tzgm::config {
+
+namespace {
+
+QString monitorClass() {
+    return QString::fromUtf8(ProgramIdentityStrings[PI_MONITOR_WINDOW_CLASS]);
+}
+
+} // namespace
+
+bool CommandPageDevice::IsDeviceExist() {
+    return FCommand.IsDeviceExist();
+}
+
+void CommandPageDevice::SendLEDConfig(const TLEDCONFIG& LED) {
+    tzgm::SendLEDConfig(FCommand, LED);
+}
+
+void CommandPageDevice::SendModeSlot(Byte Slot) {
+    tzgm::SendModeSlot(FCommand, Slot);
+}
+
+void CommandPageDevice::DelayShort() {
+    tzgm::DelayShort();
+}
+
+PlatformPageDesktop::PlatformPageDesktop(platform::PointerSettings& Pointer,
+                                         SelfMessageHandler SelfMessage)
+    : FPointer(Pointer), FSelfMessage(std::move(SelfMessage)) {}
+
+void PlatformPageDesktop::SetDoubleClickTime(int Milliseconds) {
+    const platform::PointerResult result = FPointer.setDoubleClickTime(Milliseconds);
+    if (!result.applied()) {
+        Log(QStringLiteral("double-click time %1 not applied: %2")
+                .arg(Milliseconds)
+                .arg(result.message));
+    }
+}
+
+void PlatformPageDesktop::OpenWebAddress(const QString& Address) {
+    if (!QDesktopServices::openUrl(QUrl(Address))) {
+        Log(QStringLiteral("no program opened %1").arg(Address));
+    }
+}
+
+void PlatformPageDesktop::PostToMonitor(unsigned Message, qint64 WParam, qint64 LParam) {
+    // Without a running monitor the message is lost, as it is meant to be.
+    platform::postWindowMessage(monitorClass(), Message, WParam, LParam);
+}
+
+void PlatformPageDesktop::SendToMonitor(unsigned Message, qint64 WParam, qint64 LParam) {
+    platform::sendWindowMessage(monitorClass(), Message, WParam, LParam);
+}
+
+void PlatformPageDesktop::PostToSelf(unsigned Message, qint64 WParam, qint64 LParam) {
+    if (!FSelfMessage) {
+        return;
+    }
+    // Our own window is served on this thread: the message goes through the event queue
+    // instead of the socket, which this thread could not answer while it waits.
+    auto handler = FSelfMessage;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [handler, Message, WParam, LParam] { handler(Message, WParam, LParam); },
+        Qt::QueuedConnection);
+}
+
+void PlatformPageDesktop::Log(const QString& Line) {
+    qInfo().noquote() << Line;
+}
+
+QStringList NxPageLanguage::LanguageNames() const {
+    QStringList names;
+    for (const LanguageTable& table : FLanguage.Languages()) {
+        names << table.name();
+    }
+    return names;
+}
+
+int NxPageLanguage::CurrentIndex() const {
+    return FLanguage.GetLanguageIndexByShortID(FLanguage.Lang());
+}
+
+void NxPageLanguage::SetLang(int Index) {
+    const QString name = FLanguage.GetLanguageShortIDByIndex(Index);
+    if (!name.isEmpty()) {
+        FLanguage.SetLang(name);
+    }
+}
+
+QString NxPageLanguage::NativeName(const QString& LanguageId) const {
+    return uikit::FindLocaleName(uikit::NativeNamesByLangID(), LanguageId);
+}
+
+} // namespace tzgm::config

@@ -1,0 +1,65 @@
+#pragma once
+// The pages' services on this platform: the mouse through TnxSTDCommand, the pointer settings
+// through the platform's back end, web links through the desktop's browser and the window
+// messages through the platform's message sockets.
+#include "config/pages/page_services.h"
+
+#include <functional>
+
+namespace tzgm {
+class TnxSTDCommand;
+}
+namespace tzgm::platform {
+class PointerSettings;
+}
+namespace tzgm::uikit {
+class TnxLanguage;
+}
+
+namespace tzgm::config {
+
+class CommandPageDevice : public PageDevice {
+public:
+    explicit CommandPageDevice(TnxSTDCommand& Command) : FCommand(Command) {}
+    bool IsDeviceExist() override;
+    void SendLEDConfig(const TLEDCONFIG& LED) override;
+    void SendModeSlot(Byte Slot) override;
+    void DelayShort() override;
+
+private:
+    TnxSTDCommand& FCommand;
+};
+
+class PlatformPageDesktop : public PageDesktop {
+public:
+    // SelfMessage handles a message posted to the window itself; it runs later, from the event
+    // queue, as a posted message does.
+    using SelfMessageHandler = std::function<void(unsigned, qint64, qint64)>;
+    PlatformPageDesktop(platform::PointerSettings& Pointer, SelfMessageHandler SelfMessage);
+
+    void SetDoubleClickTime(int Milliseconds) override;
+    void OpenWebAddress(const QString& Address) override;
+    void PostToMonitor(unsigned Message, qint64 WParam, qint64 LParam) override;
+    void SendToMonitor(unsigned Message, qint64 WParam, qint64 LParam) override;
+    void PostToSelf(unsigned Message, qint64 WParam, qint64 LParam) override;
+    void Log(const QString& Line) override;
+
+private:
+    platform::PointerSettings& FPointer;
+    SelfMessageHandler FSelfMessage;
+};
+
+// The window's translation component as the pages see it.
+class NxPageLanguage : public PageLanguage {
+public:
+    explicit NxPageLanguage(uikit::TnxLanguage& Language) : FLanguage(Language) {}
+    QStringList LanguageNames() const override;
+    int CurrentIndex() const override;
+    void SetLang(int Index) override;
+    QString NativeName(const QString& LanguageId) const override;
+
+private:
+    uikit::TnxLanguage& FLanguage;
+};
+
+} // namespace tzgm::config

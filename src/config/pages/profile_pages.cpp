@@ -1,0 +1,235 @@
+// Profiles, memory slots and profile files: which profile the window shows, which profile each
+// memory slot receives, .GPX files, restore to defaults and TM_PROFILECHANGED.
+#include "config/pages/config_pages.h"
+
+#include "config/pages/profile_file_check.h"
+#include "core/records/record_access.h"
+#include "core/store/dm.h"
+#include "platform/registry.h"
+#include "uikit/language/translate.h"
+
+#include <cstring>
+
+namespace tzgm::config {
+
+using uikit::Translate;
+
+namespace {
+
+QString profileFilter() {
+    return Translate(QStringLiteral("GPX(Gaming Profile Information Files)")) +
+           QStringLiteral(" (*.GPX)");
+}
+
+bool inProfileRange(qint64 value) {
+    return value >= 0 && value < kProfileCount;
+}
+
+} // namespace
+
+void ConfigPages::ShowProfile(int AProfileIndex) {
+    if (!FDM.SwitchToProfile(AProfileIndex, 0)) {
+        return;
+    }
+    BuildMacroMenu();
+    ShowButtonConfigSet(0);
+    RefreshPages();
+}
+
+void ConfigPages::ProfileShownElsewhere() {
+    BuildMacroMenu();
+    ShowButtonConfigSet(FDM.FButtonConfigIndex);
+    RefreshPages();
+}
+
+void ConfigPages::ShowButtonConfigSet(int AButtonConfigIndex) {
+    FDM.SwitchToButtonConfigset(AButtonConfigIndex);
+    RefreshCopies();
+    BuildMacroMenu();
+    SetButtonCommand();
+    SetButtonLayerkeyCommand();
+}
+
+void ConfigPages::SetProfileBtnCommand() {
+    FView.ProfileButton = FDM.FProfileIndex;
+    Q_EMIT profileButtonsChanged();
+}
+
+void ConfigPages::SetButtonLayerkeyCommand() {
+    FView.ButtonSetButton = FDM.FButtonConfigIndex;
+    Q_EMIT buttonSetChanged();
+}
+
+int ConfigPages::SlotProfile(int Slot, bool StoreCorrection) {
+    Integer& entry = FDM.FAllProfileSettingInfo.ReservedData
+                         .IntegerData[Slot == 0 ? kReservedMode1Profile : kReservedMode2Profile];
+    if (!inProfileRange(entry) && StoreCorrection) {
+        entry = Slot == 0 ? 0 : 1;
+    }
+    return inProfileRange(entry) ? entry : (Slot == 0 ? 0 : 1);
+}
+
+void ConfigPages::ProfileButtonClicked(int Tag) {
+    ShowProfile(Tag);
+    if (!inProfileRange(Tag)) {
+        return;
+    }
+    auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+    if (FState.SelectedModeSlot == 0) {
+        slots[kReservedMode1Profile] = Tag;
+    } else if (FState.SelectedModeSlot == 1) {
+        slots[kReservedMode2Profile] = Tag;
+    }
+}
+
+void ConfigPages::ModeButtonClicked(int Slot) {
+    if (Slot != 0 && Slot != 1) {
+        return;
+    }
+    FState.SelectedModeSlot = Slot;
+    const int profile = SlotProfile(Slot, true);
+    FState.ActiveModeSlot = Slot;
+    FView.ModeButton = Slot;
+    Q_EMIT modeChanged();
+    if (FDevice.IsDeviceExist()) {
+        FDevice.SendModeSlot(static_cast<Byte>(FState.ActiveModeSlot));
+        FDevice.DelayShort();
+    }
+    ShowProfile(profile);
+}
+
+qint64 ConfigPages::HiddenModeButtonClicked(int Slot) {
+    if (Slot != 0 && Slot != 1) {
+        return 0;
+    }
+    FState.SelectedModeSlot = Slot;
+    return SlotProfile(Slot, true) + 1;
+}
+
+void ConfigPages::MemorySlotMenuClicked(qint64 ID) {
+    if (ID < 1 || ID > kProfileCount) {
+        return;
+    }
+    const int profile = static_cast<int>(ID - 1);
+    if (FState.SelectedModeSlot == 0) {
+        ShowModeProfiles(profile, -1, true);
+    } else if (FState.SelectedModeSlot == 1) {
+        ShowModeProfiles(-1, profile, true);
+    }
+}
+
+void ConfigPages::ShowModeProfiles(int Slot1Profile, int Slot2Profile, bool Store) {
+    auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+    bool save = false;
+    if (inProfileRange(Slot1Profile)) {
+        FView.Mode1Label = Translate(QStringLiteral("Profile #%1").arg(Slot1Profile + 1));
+        if (Store) {
+            slots[kReservedMode1Profile] = Slot1Profile;
+            save = true;
+        }
+    }
+    if (inProfileRange(Slot2Profile)) {
+        FView.Mode2Label = Translate(QStringLiteral("Profile #%1").arg(Slot2Profile + 1));
+        if (Store) {
+            slots[kReservedMode2Profile] = Slot2Profile;
+            save = true;
+        }
+    }
+    if (save && !FDM.SaveBackToAllProfileSettingInfo()) {
+        FDesktop.Log(QStringLiteral("the settings block could not be saved"));
+    }
+    Q_EMIT modeChanged();
+}
+
+void ConfigPages::SaveProfileToFile() {
+    const QString name = FDialogs.GetSaveProfileFileName(profileFilter(), QStringLiteral("GPX"));
+    if (name.isEmpty()) {
+        return;
+    }
+    if (!FDM.SaveCurrentProfileInfoToFile(name)) {
+        ShowWarning(Translate(QStringLiteral("The profile could not be saved to the file!")));
+    }
+}
+
+void ConfigPages::LoadProfileFromFile() {
+    const QString name = FDialogs.GetOpenProfileFileName(profileFilter());
+    if (!name.isEmpty()) {
+        LoadProfileFile(name);
+    }
+}
+
+bool ConfigPages::LoadProfileFile(const QString& Path) {
+    const ProfileFileRead read = ReadProfileFile(Path);
+    QString problem = read.Error;
+    TMouseProfileInfoLayerkeyEx profile{};
+    if (read.Ok) {
+        std::memcpy(&profile, read.Bytes.constData(), sizeof profile);
+        problem = FindUnusableProfileField(profile).value_or(QString());
+    }
+    if (!problem.isEmpty()) {
+        ShowWarning(Translate(QStringLiteral("The profile file cannot be loaded:")) + u'\n' +
+                    problem);
+        return false;
+    }
+    // The checked bytes themselves replace the shown profile, not a second read of the file.
+    LoadProfileRecord(profile);
+    FState.SettingsModified = true;
+    return true;
+}
+
+void ConfigPages::LoadProfileRecord(const TMouseProfileInfoLayerkeyEx& Profile) {
+    FDM.SaveBackToProfileInfo(Profile, FDM.FProfileIndex);
+    FDM.SwitchToProfile(FDM.FProfileIndex, 0);
+    AfterProfileReplaced();
+}
+
+void ConfigPages::AfterProfileReplaced() {
+    RefreshCopies();
+    BuildMacroMenu();
+    // A profile from a file or another writer brings its own macro list: its macro buttons are
+    // matched to that list by name, as after the macro manager.
+    ReResolveMacroButtons();
+    RefreshPages();
+}
+
+void ConfigPages::RestoreProfileDefaults() {
+    if (!FDialogs.AskYesNo(
+            Translate(QStringLiteral("Restore to default")),
+            Translate(QStringLiteral(
+                "If you select \"YES\",all the settings will be restore to default!")))) {
+        return;
+    }
+    FDM.RestoreCurrentProfileInfoToDefault();
+    AfterProfileReplaced();
+    FState.ReportRateChanged = true;
+    FState.SettingsModified = true;
+}
+
+void ConfigPages::TMProfileChanged(qint64 WParam) {
+    if (WParam != FDM.FProfileIndex) {
+        return;
+    }
+    const int index = FDM.FProfileIndex;
+    TMouseProfileInfoLayerkeyEx before{};
+    FDM.ReadProfileInfo(before, index);
+    try {
+        FDM.LoadProfileInfoFromRegistry(index);
+    } catch (const platform::RegistryError& error) {
+        FDesktop.Log(
+            QStringLiteral("profile not reloaded: %1").arg(QString::fromUtf8(error.what())));
+        return;
+    }
+    TMouseProfileInfoLayerkeyEx after{};
+    FDM.ReadProfileInfo(after, index);
+    if (const auto problem = FindUnusableProfileField(after)) {
+        // Another writer's damaged value must not reach the pages; the shown profile stays.
+        FDM.SaveBackToProfileInfo(before, index);
+        FDesktop.Log(QStringLiteral("profile not reloaded: %1").arg(*problem));
+        return;
+    }
+    FDM.ReadCurrentProfileInfo();
+    FDesktop.Log(QStringLiteral("record change"));
+    AfterProfileReplaced();
+}
+
+} // namespace tzgm::config

@@ -1,0 +1,60 @@
+#include "config/pages/window_page_dialogs.h"
+
+#include "config/mainwindow/message_dialog.h"
+
+#include <QFileDialog>
+
+namespace tzgm::config {
+
+int WindowPageDialogs::ShowSingleKeyForm(TSINGLEKEYINFO& Info) {
+    return SingleKeyLauncher ? SingleKeyLauncher(Info, FOwner) : kModalCancel;
+}
+
+int WindowPageDialogs::ShowComboKeyForm(TCOMBOKEYINFO& Info) {
+    return ComboKeyLauncher ? ComboKeyLauncher(Info, FOwner) : kModalCancel;
+}
+
+int WindowPageDialogs::ShowFireKeyForm(TFIREKEYINFO& Info) {
+    return FireKeyLauncher ? FireKeyLauncher(Info, FOwner) : kModalCancel;
+}
+
+int WindowPageDialogs::ShowMacroForm(const TMouseProfileInfoLayerkeyEx& Profile,
+                                     TMouseButtonConfigInfoLayerkeyEx& ButtonSet,
+                                     TMACROKEYINFOLIST& MacroList, Integer& CurrentMacro) {
+    if (!MacroLauncher) {
+        return kModalCancel;
+    }
+    int current = CurrentMacro;
+    const int result = MacroLauncher(Profile, ButtonSet, MacroList, current, FOwner);
+    CurrentMacro = current;
+    return result;
+}
+
+int WindowPageDialogs::ShowOptionsForm(TLayerkeyOptions& Options) {
+    return OptionsLauncher ? OptionsLauncher(Options, FOwner) : kModalCancel;
+}
+
+int WindowPageDialogs::ShowMessageDialog(const QString& Title, const QString& Text) {
+    return config::ShowMessageDialog(FOwner, Title, Text);
+}
+
+bool WindowPageDialogs::AskYesNo(const QString& Title, const QString& Text) {
+    return config::ShowMessageDialog(FOwner, Title, Text) == kModalOk;
+}
+
+QString WindowPageDialogs::GetOpenProfileFileName(const QString& Filter) {
+    return QFileDialog::getOpenFileName(FOwner, QString(), QString(), Filter);
+}
+
+QString WindowPageDialogs::GetSaveProfileFileName(const QString& Filter,
+                                                  const QString& DefaultSuffix) {
+    QFileDialog dialog(FOwner, QString(), QString(), Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(DefaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace tzgm::config

@@ -1,0 +1,368 @@
+// ctest-labels: threads
+// The main window offscreen, its buttons clicked by name, against an in-process fake mouse:
+// the frame and its named controls, what Apply locks while it writes the mouse, the held
+// TM_CLOSECONFIG, the progress bar and OK, the close question, and a monitor that hangs.
+#include "../support/test_monitor_window.h"
+#include "config/app/window_message_numbers.h"
+#include "config/mainwindow/main_window.h"
+#include "config/mainwindow/message_dialog.h"
+#include "core/device/device_pause.h"
+#include "core/driver/nx_std_command.h"
+#include "core/store/dm.h"
+#include "platform/pointer_settings.h"
+#include "platform/window_handle.h"
+#include "support/fake_device.h"
+#include "support/recording_pointer_settings.h"
+#include "support/registry_fixture.h"
+#include "support/scoped_environment.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace tzgm;
+using namespace tzgm::config;
+using tzgm::test::FakeDeviceLog;
+using tzgm::test::ScopedEnvironmentVariable;
+using tzgm::test::TemporaryRegistry;
+using tzgm::test::TestMonitorWindow;
+using tzgm::test::waitUntil;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+        : runtime_("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8()),
+          dialogs([this](const QString& title, const QString& text) {
+              questions << title + QStringLiteral(" / ") + text;
+              return answer;
+          }) {}
+
+    void create(TDM* data = nullptr) {
+        auto command =
+            std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
+        tzgm::test::useFakeDevice(*command, device);
+        TqdGMConfigMain::Components components;
+        components.command = std::move(command);
+        components.pointer = pointer;
+        components.languageFile = languageFile;
+        components.programFolder = dir.path();
+        components.startMonitor = false;
+        window = std::make_unique<TqdGMConfigMain>(data ? *data : dm, std::move(components));
+        window->show();
+    }
+
+    template <typename T = QAbstractButton> T* control(const char* name) {
+        auto* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+
+    QTemporaryDir dir;
+    QTemporaryDir runtimeDir;
+    ScopedEnvironmentVariable runtime_;
+    TemporaryRegistry registry;
+    TDM dm;
+    std::shared_ptr<FakeDeviceLog> device = std::make_shared<FakeDeviceLog>();
+    std::shared_ptr<tzgm::test::RecordingPointerSettings> pointer =
+        std::make_shared<tzgm::test::RecordingPointerSettings>();
+    QString languageFile = dir.filePath(QStringLiteral("absent.local"));
+    int answer = 2;
+    QStringList questions;
+    ScopedMessageDialogAnswer dialogs;
+    std::unique_ptr<TqdGMConfigMain> window;
+};
+
+TEST_F(MainWindowTest, TheFrameIsBorderlessWithItsNamedControlsAndThePageAreaOnTabZero) {
+    create();
+    EXPECT_EQ(window->size(), QSize(819, 595));
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window->objectName(), QStringLiteral("TqdGMConfigMain"));
+    for (const char* name : {"BSBTNAPPLY", "BSBTNOK", "BSBTNCANCEL", "BSBTNCLOSE", "BSBTNMIN",
+                             "BtnMainConfig", "BtnCPI", "BtnColor", "BtnUpdate"}) {
+        control(name);
+    }
+    EXPECT_TRUE(control<QProgressBar>("ProgressBarTime")->isHidden());
+    EXPECT_TRUE(control("BtnMainConfig")->isChecked());
+    EXPECT_TRUE(control("BtnUpdate")->isHidden());
+    EXPECT_EQ(control<QStackedWidget>("TabControlMain")->currentIndex(), 0);
+    EXPECT_EQ(window->Page(0)->objectName(), QStringLiteral("PageMainSetting"));
+
+    click("BtnColor");
+    EXPECT_EQ(control<QStackedWidget>("TabControlMain")->currentIndex(), 2);
+    EXPECT_FALSE(control("BtnMainConfig")->isChecked());
+    EXPECT_TRUE(control("BtnColor")->isChecked());
+    EXPECT_FALSE(window->State().SettingsModified);
+}
+
+TEST_F(MainWindowTest, ApplyLocksEveryControlThatEditsSendsOrClosesAndHoldsTheCloseMessage) {
+    create();
+    ASSERT_EQ(window->StartServing(), 0);
+    std::atomic<bool> posted{false};
+    std::thread monitorExit;
+    int pauses = 0;
+    QStringList lockedWrong;
+    {
+        ScopedPauseHandler recorder([&](int) {
+            ++pauses;
+            for (const char* name : {"BSBTNAPPLY", "BSBTNOK", "BSBTNCANCEL", "BSBTNCLOSE"}) {
+                if (control(name)->isEnabled()) {
+                    lockedWrong << QString::fromLatin1(name);
+                }
+            }
+            if (window->Page(0)->isEnabled() || window->BottomBar()->isEnabled()) {
+                lockedWrong << QStringLiteral("pages");
+            }
+            if (pauses == 3) {
+                // A device arrival in the middle must not hand APPLY back.
+                Q_EMIT window->nxSTDCommand1().OnDeviceArrialEvent(nullptr);
+                monitorExit = std::thread([&] {
+                    platform::postWindowMessage(QStringLiteral("TqdGMConfigMain"), TM_CLOSECONFIG,
+                                                0, 0);
+                    posted = true;
+                });
+            }
+            if (pauses > 3) {
+                // Give the post time to be queued while the sequence still runs.
+                waitUntil([&] { return posted.load(); }, 2s);
+            }
+        });
+        click("BSBTNAPPLY");
+        EXPECT_TRUE(window->isVisible()) << "TM_CLOSECONFIG ran in the middle of Apply";
+    }
+    monitorExit.join();
+    EXPECT_TRUE(lockedWrong.isEmpty()) << lockedWrong.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(window->LastApplyResult(), ApplyResult::Written);
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }))
+        << "the held TM_CLOSECONFIG closes the window once Apply has ended";
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(MainWindowTest, ProgressBarRunsToTheEndAndOkThenClosesTheWindow) {
+    create();
+    ScopedPauseHandler noWait([](int) {});
+    auto* bar = control<QProgressBar>("ProgressBarTime");
+    QList<int> values;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { values << v; });
+    click("BSBTNOK");
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }, 10s));
+    EXPECT_EQ(values, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 91, 100, 0}));
+}
+
+TEST_F(MainWindowTest, OkWithoutADeviceWarnsAndKeepsTheWindow) {
+    device->present = false;
+    create();
+    TestMonitorWindow monitor;
+    ASSERT_TRUE(monitor.listening());
+    ScopedPauseHandler noWait([](int) {});
+    click("BSBTNOK");
+    test::runEventLoopFor(700ms);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(device->calls.isEmpty());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0], QStringLiteral("Warning! / Please connect your mouse device before "
+                                           "apply new settings!"));
+    ASSERT_EQ(monitor.messages().size(), 1u);
+    EXPECT_EQ(monitor.messages()[0].msg, TM_SETTINGSAPPLIED);
+    EXPECT_EQ(monitor.messages()[0].wParam, 0);
+    EXPECT_EQ(monitor.messages()[0].lParam, 0);
+    EXPECT_TRUE(control("BSBTNOK")->isEnabled());
+    EXPECT_TRUE(control("BSBTNAPPLY")->isEnabled());
+}
+
+TEST_F(MainWindowTest, AHungMonitorCostsTheSendTimeOutAndApplyGoesOn) {
+    platform::setWindowSendTimeout(300ms);
+    create();
+    {
+        TestMonitorWindow monitor(1500ms);
+        ScopedPauseHandler noWait([](int) {});
+        click("BSBTNAPPLY");
+        EXPECT_EQ(window->LastApplyResult(), ApplyResult::Written);
+        EXPECT_TRUE(control("BSBTNAPPLY")->isEnabled());
+    }
+    platform::setWindowSendTimeout(platform::kDefaultWindowSendTimeout);
+}
+
+// Close and Cancel: the question only after an edit; OK saves the five profiles and nothing
+// else, Cancel saves nothing; the window closes either way.
+struct CloseCase {
+    const char* button;
+    bool edited;
+    int answer;
+};
+class CloseQuestionTest : public MainWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseQuestionTest, ClosesWithTheQuestionOnlyAfterAnEdit) {
+    const CloseCase c = GetParam();
+    create();
+    answer = c.answer;
+    const auto storedSettings = registry.get(kRegistryKeyPath, kSettingsValueName);
+    ASSERT_TRUE(storedSettings);
+    EXPECT_FALSE(registry.get(kRegistryKeyPath, ProfileValueName(1)).has_value());
+    if (c.edited) {
+        dm.FCurrentMouseSettingInfo.ReportRate = 1000;
+        dm.FAllProfileSettingInfo.CurrentLanguage = 2;
+        window->State().SettingsModified = true;
+    }
+    click(c.button);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(questions.size(), c.edited ? 1 : 0);
+    if (c.edited) {
+        EXPECT_EQ(questions[0], QStringLiteral("Warning! / The mouse setting has been changed, "
+                                               "save the current setting anyway?"));
+    }
+    const bool saved = c.edited && c.answer == 1;
+    EXPECT_EQ(registry.get(kRegistryKeyPath, ProfileValueName(1)).has_value(), saved);
+    EXPECT_EQ(registry.get(kRegistryKeyPath, kSettingsValueName)->data, storedSettings->data)
+        << "the settings block is not saved by the question";
+    if (saved) {
+        TDM reloaded;
+        EXPECT_EQ(reloaded.FCurrentMouseSettingInfo.ReportRate, 1000);
+    }
+    EXPECT_TRUE(device->calls.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CloseQuestionTest,
+                         ::testing::Values(CloseCase{"BSBTNCANCEL", false, 1},
+                                           CloseCase{"BSBTNCLOSE", true, 2},
+                                           CloseCase{"BSBTNCANCEL", true, 2},
+                                           CloseCase{"BSBTNCANCEL", true, 1},
+                                           CloseCase{"BSBTNCLOSE", true, 1}));
+
+TEST_F(MainWindowTest, TheMonitorsExitClosesAtOnceWithoutAskingOrSaving) {
+    create();
+    ASSERT_EQ(window->StartServing(), 0);
+    window->State().SettingsModified = true;
+    std::thread exitFromMonitor([] {
+        platform::postWindowMessage(QStringLiteral("TqdGMConfigMain"), TM_CLOSECONFIG, 0, 0);
+    });
+    EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    exitFromMonitor.join();
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_FALSE(registry.get(kRegistryKeyPath, ProfileValueName(1)).has_value());
+}
+
+TEST_F(MainWindowTest, StoredValuesThatCouldNotBeReadAreShownOnceTheWindowIsUp) {
+    registry.put(kRegistryKeyPath, ProfileValueName(2), platform::REG_SZ, QByteArray("x\0", 2));
+    TDM damaged;
+    ASSERT_FALSE(damaged.StartupErrors().empty());
+    create(&damaged);
+    ASSERT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Warning! / Some stored settings could not "
+                                                       "be read")));
+    EXPECT_TRUE(questions[0].contains(QString::fromStdString(damaged.StartupErrors().front())));
+    window->hide();
+    window->show();
+    test::runEventLoopFor(100ms);
+    EXPECT_EQ(questions.size(), 1) << "shown once, not at every show";
+}
+
+TEST_F(MainWindowTest, MovedPointerValuesAreAppliedOnAWorkerOncePerChange) {
+    create();
+    ScopedPauseHandler noWait([](int) {});
+    window->State().PointerSettingsChanged = true;
+    window->State().SystemMouseSettings = {14, 6, 2};
+    click("BSBTNAPPLY");
+    ASSERT_TRUE(pointer->waitForCalls(3));
+    const auto calls = pointer->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].setting, platform::PointerSetting::AccelerationLevel);
+    EXPECT_EQ(calls[0].value, 2);
+    EXPECT_EQ(calls[1].setting, platform::PointerSetting::PointerSpeed);
+    EXPECT_EQ(calls[1].value, 14);
+    EXPECT_EQ(calls[2].setting, platform::PointerSetting::WheelScrollLines);
+    EXPECT_EQ(calls[2].value, 6);
+    EXPECT_NE(calls[0].thread, std::this_thread::get_id());
+
+    click("BSBTNAPPLY");
+    test::runEventLoopFor(200ms);
+    EXPECT_EQ(pointer->calls().size(), 3u);
+}
+
+TEST_F(MainWindowTest, ProfileChangedReloadsTheShownProfileOnly) {
+    create();
+    ASSERT_EQ(window->StartServing(), 0);
+    // Another writer stores profile 0 with another pointer speed.
+    auto stored = std::make_unique<TMouseProfileInfoLayerkeyEx>();
+    ASSERT_TRUE(dm.ReadProfileInfo(*stored, 0));
+    stored->MouseSettingInfo.PointerSpeed = 19;
+    {
+        TDM writer;
+        ASSERT_TRUE(writer.SaveBackToProfileInfo(*stored, 0));
+        ASSERT_TRUE(writer.SaveProfileInfoToRegistry(0));
+    }
+    QList<int> shown;
+    QObject::connect(window.get(), &TqdGMConfigMain::ProfileShown, [&](int p) { shown << p; });
+    const auto send = [](std::int64_t profile) {
+        std::thread sender([profile] {
+            platform::sendWindowMessage(QStringLiteral("TqdGMConfigMain"), TM_PROFILECHANGED,
+                                        profile, 0);
+        });
+        // The window answers from this thread's event loop.
+        std::atomic<bool> done{false};
+        std::thread waiter([&] {
+            sender.join();
+            done = true;
+        });
+        waitUntil([&] { return done.load(); });
+        waiter.join();
+    };
+    send(3);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_NE(dm.FCurrentMouseSettingInfo.PointerSpeed, 19);
+    send(0);
+    EXPECT_EQ(shown, QList<int>{0});
+    EXPECT_EQ(dm.FCurrentMouseSettingInfo.PointerSpeed, 19);
+    EXPECT_EQ(window->State().SystemMouseSettings.PointerSpeed, 19);
+}
+
+TEST_F(MainWindowTest, ApplyLanguageShowsTheFrameInTheStoredLanguage) {
+    languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
+    if (!QFile::exists(languageFile)) {
+        GTEST_SKIP() << "nx.local is not built";
+    }
+    create();
+    EXPECT_EQ(control("BSBTNAPPLY")->text(), QStringLiteral("APPLY"));
+    dm.FAllProfileSettingInfo.CurrentLanguage = 1; // "0804"
+    window->HandleWindowMessage(TM_APPLYLANGUAGE, 0, 0);
+    EXPECT_EQ(control("BSBTNAPPLY")->text(), QStringLiteral("应用"));
+    EXPECT_EQ(control("BtnMainConfig")->text(), QStringLiteral("主要设置"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("游戏鼠标设置"));
+    dm.FAllProfileSettingInfo.CurrentLanguage = 0;
+    window->ApplyLanguage();
+    EXPECT_EQ(control("BSBTNAPPLY")->text(), QStringLiteral("APPLY"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Gaming Mouse Settings"));
+}
+
+TEST_F(MainWindowTest, ASecondWindowOfTheClassIsNeverServed) {
+    create();
+    ASSERT_EQ(window->StartServing(), 0);
+    std::atomic<bool> done{false};
+    platform::WindowMessageServer::ListenResult result{};
+    std::thread other([&] {
+        platform::WindowMessageServer second(QStringLiteral("TqdGMConfigMain"));
+        result = second.listen();
+        done = true;
+    });
+    // The first window answers the second's knock from its own event loop.
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }));
+    other.join();
+    EXPECT_EQ(result, platform::WindowMessageServer::ListenResult::AnotherInstance);
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The pages' widgets offscreen, driven by objectName: the function menu writes the button,
+// the macro limit shows its message, the DPI, light, rate and pointer controls reach the
+// profile, tabs switch, and every visible text came through the translation.
+#include "config/pages/config_pages_view.h"
+#include "config/pages/page_controls.h"
+#include "config/pages/pages_fixture.h"
+#include "support/wait_until.h"
+#include "uikit/language/translate.h"
+#include "uikit/menus/menu_popup.h"
+#include "uikit/menus/nx_menu_ex.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace tzgm::test {
+namespace {
+
+class PagesViewTest : public PagesTest {
+protected:
+    PagesViewTest() {
+        window.resize(819, 595);
+        view.Initialize();
+        window.show();
+    }
+    template <typename T = QWidget> T* find(const char* name) {
+        T* widget = window.findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void click(const char* name) {
+        auto* widget = find<QWidget>(name);
+        ASSERT_NE(widget, nullptr);
+        // A radio takes clicks on its mark and text only.
+        const QPoint at = qobject_cast<QRadioButton*>(widget) != nullptr
+                              ? QPoint(8, widget->height() / 2)
+                              : widget->rect().center();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    }
+    // Chooses an entry of the open function menu as the user would, by its position path.
+    void chooseInMenu(std::initializer_list<int> path) {
+        uikit::TnxMenuItemsEx* level = view.FunctionMenu()->Items();
+        uikit::TnxMenuItemEx* entry = nullptr;
+        for (int position : path) {
+            entry = level->Items(position);
+            level = entry->SubItems();
+        }
+        view.FunctionMenu()->QueueClick(entry);
+    }
+
+    QWidget window;
+    ConfigPagesView view{pages, &window};
+};
+
+TEST_F(PagesViewTest, EveryNamedControlIsThere) {
+    for (const char* name : {"BtnSet1",
+                             "BtnSet8",
+                             "Btnset9",
+                             "TrackAccele",
+                             "TrackPointSpeed",
+                             "TrackScrollSpeed",
+                             "TrackMouseDBClick",
+                             "ListBoxMouseTest",
+                             "ImageTest",
+                             "BtnCPI1",
+                             "BtnCPI2",
+                             "BTNCPI3",
+                             "BTNCPI4",
+                             "CheckCPI1",
+                             "TrackCPI4X",
+                             "TrackCPI4Y",
+                             "TxtCPI1XNum",
+                             "TxtCPI4YNum",
+                             "RoundRect1",
+                             "RTC1",
+                             "RTC7",
+                             "ComboColorSelect",
+                             "Rectangle10",
+                             "Rectangle42",
+                             "RadioLevelClose",
+                             "RadioLevelHigh",
+                             "RadioSPClose",
+                             "RadioSPHigh",
+                             "LabelWebsite",
+                             "BSBTNGOUPDATE",
+                             "LabelCompanyWebsite",
+                             "BSBTNGOCOMPANYWEBSITE",
+                             "BSBTNPROFILE1",
+                             "BSBTNPROFILE5",
+                             "BTNMODE1",
+                             "BTNMODE2",
+                             "BSBTNMODE1",
+                             "LabelMode1Profile",
+                             "LabelMode2Profile",
+                             "BSBTNCONFIGNORMAL",
+                             "BSBTNCONFIGSHIFTPLUS",
+                             "BSBTNLOADPROFILE",
+                             "BSBTNSAVEPROFILE",
+                             "BSBTNRESTORE",
+                             "REPORTRATE125",
+                             "REPORTRATE333",
+                             "REPORTRATE1000",
+                             "LabelVersion",
+                             "PopupBoxLanguage",
+                             "BSBTNOPTIONS",
+                             "TabControlMain",
+                             "BtnMainConfig",
+                             "BtnCPI",
+                             "BtnColor",
+                             "BtnUpdate"}) {
+        find(name);
+    }
+    EXPECT_FALSE(find("REPORTRATE333")->isVisible());
+    EXPECT_FALSE(find("Btnset9")->isVisible());
+    EXPECT_FALSE(find("BtnUpdate")->isVisible());
+    EXPECT_FALSE(find("PopupBoxLanguage")->isVisible());
+    EXPECT_EQ(find<QAbstractButton>("BtnSet1")->text(), QStringLiteral("Click"));
+}
+
+TEST_F(PagesViewTest, TheFunctionMenuWritesTheClickedButton) {
+    click("BtnSet3");
+    ASSERT_FALSE(view.FunctionMenu()->OpenLevels().isEmpty());
+    EXPECT_EQ(pages.PlaceButtonTag(), 2);
+    chooseInMenu({7, 1}); // Basic / Copy
+    ASSERT_TRUE(waitUntil([&] { return button(2).MenuID == 802; }));
+    EXPECT_EQ(button(2).FunctionIndex, 8);
+    EXPECT_EQ(button(2).FunctionGroup, 3);
+    EXPECT_EQ(button(2).FunctionCode, 15);
+    EXPECT_EQ(find<QAbstractButton>("BtnSet3")->text(), QStringLiteral("Copy"));
+    EXPECT_TRUE(view.FunctionMenu()->OpenLevels().isEmpty());
+}
+
+TEST_F(PagesViewTest, TheSixthMacroShowsTheLimitAndKeepsTheOldEntry) {
+    useMacros({"M0", "M1", "M2", "M3", "M4", "M5"});
+    for (int i = 0; i < 6; ++i) {
+        click(i == 5 ? "BtnSet7" : QStringLiteral("BtnSet%1").arg(i + 1).toUtf8().constData());
+        chooseInMenu({10, i + 1});
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return dialogs.messages.size() == 1; }));
+    EXPECT_EQ(
+        dialogs.messages[0],
+        QStringLiteral("Warning!|You can assign macro function to buttons shall not exceed 5!"));
+    EXPECT_EQ(find<QAbstractButton>("BtnSet7")->text(), QStringLiteral("Fire Key(Multi-Click)"));
+    EXPECT_EQ(find<QAbstractButton>("BtnSet5")->text(), QStringLiteral("5.Macro<M4>"));
+}
+
+TEST_F(PagesViewTest, HoverShowsTheKeyAndTheHoverColours) {
+    dialogs.combo = {0x43, 0, 0x56, 0, MOD_CTRL};
+    choose(1, 7);
+    auto* b = find<PageButton>("BtnSet2");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(b, &enter);
+    EXPECT_EQ(b->toolTip(), QStringLiteral("Ctrl+C+V"));
+    EXPECT_EQ(b->TextColour(), QColor::fromRgba(0xFF000000));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(b, &leave);
+    EXPECT_EQ(b->TextColour(), QColor::fromRgba(0xFFB6B5B5));
+}
+
+TEST_F(PagesViewTest, LinkedDpiTracksAndTheLastStageOn) {
+    find<QSlider>("TrackCPI3X")->setValue(5);
+    EXPECT_EQ(find<QSlider>("TrackCPI3Y")->value(), 5);
+    EXPECT_EQ(find<QLabel>("TxtCPI3XNum")->text(), QStringLiteral("2500"));
+    EXPECT_EQ(find<QLabel>("TxtCPI3YNum")->text(), QStringLiteral("2500"));
+    EXPECT_EQ(mouse().CPIState[2].Y, 5);
+    for (const char* stage : {"BtnCPI1", "BtnCPI2", "BTNCPI3"}) {
+        click(stage);
+    }
+    EXPECT_FALSE(find<QSlider>("TrackCPI1X")->isEnabled());
+    EXPECT_EQ(find<PageButton>("BtnCPI1")->StyleName(), QStringLiteral("BUTTONDPI2"));
+    click("BTNCPI4"); // the last stage on springs back
+    EXPECT_FALSE(find<QAbstractButton>("BTNCPI4")->isChecked());
+    EXPECT_EQ(mouse().CPIState[3].Enabled, 1);
+    EXPECT_EQ(mouse().CurrentCPIIndex, 3);
+}
+
+TEST_F(PagesViewTest, ColourRatesAndPointerReachTheProfile) {
+    click("BtnColor");
+    click("RTC2");
+    EXPECT_EQ(device.lights.size(), 2u);
+    EXPECT_EQ(find<LightPreview>("RoundRect1")->StrokeColour(), 0xFFFF4700u);
+    click("RadioLevelHigh");
+    EXPECT_EQ(mouse().LEDConfig.BRIGHT_LEVEL, 3);
+    EXPECT_EQ(device.lights.size(), 2u);
+    click("REPORTRATE250");
+    EXPECT_EQ(stored(3)->MouseSettingInfo.ReportRate, 250);
+    click("BtnMainConfig");
+    find<QSlider>("TrackMouseDBClick")->setValue(300);
+    EXPECT_EQ(desktop.doubleClickTimes.back(), 800);
+}
+
+TEST_F(PagesViewTest, TabButtonsShowTheirPageAndOnlyThemselvesPressed) {
+    click("BtnColor");
+    EXPECT_EQ(find<QStackedWidget>("TabControlMainPages")->currentIndex(), 2);
+    for (const char* tab : {"BtnMainConfig", "BtnCPI", "BtnUpdate"}) {
+        EXPECT_FALSE(find<QAbstractButton>(tab)->isChecked()) << tab;
+    }
+    EXPECT_TRUE(find<QAbstractButton>("BtnColor")->isChecked());
+}
+
+TEST_F(PagesViewTest, ModeAndProfileButtons) {
+    click("BTNMODE2");
+    EXPECT_TRUE(find<QAbstractButton>("BTNMODE2")->isChecked());
+    EXPECT_FALSE(find<QAbstractButton>("BTNMODE1")->isChecked());
+    EXPECT_EQ(device.modeSlots, std::vector<int>{1});
+    click("BSBTNPROFILE4");
+    EXPECT_TRUE(find<QAbstractButton>("BSBTNPROFILE4")->isChecked());
+    EXPECT_FALSE(find<QAbstractButton>("BSBTNPROFILE2")->isChecked());
+    EXPECT_EQ(dm->FAllProfileSettingInfo.ReservedData.IntegerData[2], 3);
+}
+
+// Every text a user can see is shown through the translation, so a language switch reaches
+// it; what is left are the texts the pages build (captions from the menu, numbers, settings).
+TEST_F(PagesViewTest, EveryVisibleTextCameThroughTheTranslation) {
+    QStringList untranslated;
+    for (int tab = 0; tab < 4; ++tab) {
+        pages.SelectMainTab(tab);
+        for (QWidget* w : window.findChildren<QWidget*>()) {
+            if (!w->isVisible()) {
+                continue;
+            }
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                text = l->text();
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                text = b->text();
+            }
+            if (text.isEmpty() || !SourceText(w).isEmpty()) {
+                if (!text.isEmpty()) {
+                    EXPECT_EQ(text, uikit::Translate(SourceText(w)))
+                        << w->objectName().toStdString();
+                }
+                continue;
+            }
+            untranslated << w->objectName();
+        }
+    }
+    untranslated.removeDuplicates();
+    untranslated.sort();
+    // Menu captions (already translated), DPI numbers and the help page's settings.
+    EXPECT_EQ(untranslated, (QStringList{"BtnSet1", "BtnSet2", "BtnSet3", "BtnSet4", "BtnSet5",
+                                         "BtnSet6", "BtnSet7", "BtnSet8", "LabelCompanyWebsite",
+                                         "LabelServiceCall", "LabelWebsite", "TxtCPI1XNum",
+                                         "TxtCPI1YNum", "TxtCPI2XNum", "TxtCPI2YNum", "TxtCPI3XNum",
+                                         "TxtCPI3YNum", "TxtCPI4XNum", "TxtCPI4YNum"}));
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST_F(PagesViewTest, TheDoubleClickTestBoxCentresOnceAndTurnsOnADoubleClick) {
+    auto* box = find<QScrollArea>("ListBoxMouseTest");
+    ASSERT_TRUE(waitUntil([&] {
+        box->viewport()->repaint();
+        return box->horizontalScrollBar()->value() > 0;
+    }));
+    EXPECT_EQ(box->horizontalScrollBar()->value(), box->horizontalScrollBar()->maximum() / 2);
+    EXPECT_EQ(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum() / 2);
+    EXPECT_EQ(state.MouseTestCentreCount, 0);
+    box->horizontalScrollBar()->setValue(0);
+    box->viewport()->repaint();
+    EXPECT_EQ(box->horizontalScrollBar()->value(), 0); // later paints do nothing
+
+    auto* picture = find<TurningPicture>("ImageTest");
+    QTest::mouseDClick(picture, Qt::LeftButton);
+    EXPECT_TRUE(pages.View().DoubleClickTestTurning);
+    ASSERT_TRUE(waitUntil([&] { return !pages.View().DoubleClickTestTurning; }));
+    EXPECT_EQ(picture->RotateAngle(), 0);
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST_F(PagesViewTest, TheHiddenModeButtonOpensTheMemorySlotMenuOnItsProfile) {
+    find<QAbstractButton>("BSBTNMODE2")->click(); // hidden in the form: clicked from code
+    uikit::TnxMenuEx* menu = view.MemorySlotMenu();
+    ASSERT_FALSE(menu->OpenLevels().isEmpty());
+    EXPECT_EQ(menu->SelectedMenuID(), 2);
+    menu->QueueClick(menu->Items()->Items(4));
+    ASSERT_TRUE(waitUntil([&] { return pages.View().Mode2Label == QStringLiteral("Profile #5"); }));
+    EXPECT_EQ(find<QLabel>("LabelMode2Profile")->text(), QStringLiteral("Profile #5"));
+    EXPECT_EQ(dm->FAllProfileSettingInfo.ReservedData.IntegerData[2], 4);
+}
+
+TEST_F(PagesViewTest, FileButtonsGoThroughTheDialogs) {
+    dialogs.saveName = registry.filePath(QStringLiteral("p.GPX"));
+    click("BSBTNSAVEPROFILE");
+    ASSERT_TRUE(QFile::exists(dialogs.saveName));
+    dialogs.restoreAnswer = false;
+    click("BSBTNRESTORE");
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    dialogs.openName = dialogs.saveName;
+    state.SettingsModified = false;
+    click("BSBTNLOADPROFILE");
+    EXPECT_TRUE(state.SettingsModified);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(PagesViewTest, TheOptionsMenuShowsItsChecks) {
+    view.FillMenus();
+    uikit::TnxMenuItemsEx* rates = view.OptionsMenu()->Items()->Items(0)->SubItems();
+    EXPECT_TRUE(rates->Items(3)->Checked); // 500 Hz, the default
+    view.OptionsMenu()->ShowMainMenu(0, find("BtnSet1"), uikit::TvgPlacement::Mouse);
+    view.OptionsMenu()->QueueClick(rates->Items(0));
+    ASSERT_TRUE(waitUntil([&] { return mouse().ReportRate == 125; }));
+    view.FillMenus();
+    EXPECT_TRUE(view.OptionsMenu()->Items()->Items(0)->SubItems()->Items(0)->Checked);
+    EXPECT_TRUE(find<QRadioButton>("REPORTRATE125")->isChecked());
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST_F(PagesViewTest, TheHelpPagesLinkButtonsOpenTheirAddresses) {
+    pages.SelectMainTab(3);
+    click("BSBTNGOUPDATE");
+    click("BSBTNGOCOMPANYWEBSITE");
+    EXPECT_EQ(desktop.opened, (QStringList{find<QLabel>("LabelWebsite")->text(),
+                                           find<QLabel>("LabelCompanyWebsite")->text()}));
+}
+
+} // namespace
+} // namespace tzgm::test

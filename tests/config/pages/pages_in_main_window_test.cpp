@@ -1,0 +1,175 @@
+// The pages hosted by the configuration window: they fill its page containers and bottom bar,
+// follow the profile it shows and the language it applies, and their edits reach its Apply.
+#include "config/mainwindow/main_window.h"
+#include "config/mainwindow/message_dialog.h"
+#include "config/pages/config_pages_view.h"
+#include "config/pages/page_controls.h"
+#include "config/pages/page_platform.h"
+#include "config/pages/pages_fixture.h"
+#include "config/pages/window_page_dialogs.h"
+#include "core/driver/nx_std_command.h"
+#include "platform/pointer_settings.h"
+#include "support/fake_device.h"
+#include "uikit/language/nx_language.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace tzgm::test {
+namespace {
+
+class PagesInMainWindow : public ::testing::Test {
+protected:
+    PagesInMainWindow() {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        TqdGMConfigMain::Components components;
+        components.command = std::make_unique<TnxSTDCommand>(
+            runtime.filePath(QStringLiteral("config.ini")), nullptr);
+        useFakeDevice(*components.command, log);
+        components.pointer = platform::createKeepingPointerSettings();
+        components.startMonitor = false;
+        components.languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
+        window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
+        language = std::make_unique<NxPageLanguage>(window->Language());
+        pages = std::make_unique<ConfigPages>(window->DM(), window->State(), dialogs, device,
+                                              desktop, *language);
+        PageContainers containers;
+        for (int k = 0; k < 4; ++k) {
+            containers.Pages[static_cast<std::size_t>(k)] = window->Page(k);
+        }
+        containers.BottomBar = window->BottomBar();
+        containers.TopBar = window.get();
+        view = std::make_unique<ConfigPagesView>(*pages, containers, window.get());
+        QObject::connect(window.get(), &TqdGMConfigMain::ProfileShown, pages.get(),
+                         [this](int) { pages->ProfileShownElsewhere(); });
+        QObject::connect(window.get(), &TqdGMConfigMain::LanguageApplied, pages.get(),
+                         [this] { pages->ApplyLanguage(); });
+        view->Initialize();
+        view->ApplyCursors(window->HandCursor(), window->ArrowCursor());
+        window->show();
+    }
+    template <typename T = QWidget> T* find(const char* name) {
+        T* widget = window->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QTemporaryDir runtime;
+    TemporaryRegistry registry;
+    std::shared_ptr<FakeDeviceLog> log = std::make_shared<FakeDeviceLog>();
+    std::unique_ptr<TDM> dm = std::make_unique<TDM>();
+    std::unique_ptr<TqdGMConfigMain> window;
+    ScriptedDialogs dialogs;
+    RecordingDevice device;
+    RecordingDesktop desktop;
+    std::unique_ptr<NxPageLanguage> language;
+    std::unique_ptr<ConfigPages> pages;
+    std::unique_ptr<ConfigPagesView> view;
+};
+
+TEST_F(PagesInMainWindow, ThePagesFillTheWindowsContainers) {
+    EXPECT_EQ(find("BtnSet1")->window(), window.get());
+    EXPECT_TRUE(window->Page(0)->isAncestorOf(find("BtnSet1")));
+    EXPECT_TRUE(window->Page(1)->isAncestorOf(find("TrackCPI1X")));
+    EXPECT_TRUE(window->Page(2)->isAncestorOf(find("RTC1")));
+    EXPECT_TRUE(window->Page(3)->isAncestorOf(find("BSBTNGOUPDATE")));
+    EXPECT_TRUE(window->BottomBar()->isAncestorOf(find("BSBTNPROFILE1")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(find("BtnSet8")->isVisible());
+    EXPECT_TRUE(window->Page(0)->rect().contains(find("BtnSet8")->geometry().bottomRight() +
+                                                 find("BtnSet8")->parentWidget()->pos()));
+    EXPECT_GE(window->BottomBar()->height(), kBottomAreaHeight);
+    EXPECT_FALSE(window->State().SettingsModified);
+    // One tab control and one version label: the window's.
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("TabControlMain")).size(), 1);
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("LabelVersion")).size(), 1);
+}
+
+TEST_F(PagesInMainWindow, AnEditReachesTheWindowsStateAndItsProfileRefreshesThePages) {
+    pages->ReportRateClicked(1);
+    EXPECT_TRUE(window->State().SettingsModified);
+    EXPECT_TRUE(window->State().ReportRateChanged);
+    ASSERT_TRUE(window->ShowProfile(3));
+    EXPECT_EQ(pages->View().ProfileButton, 3);
+    EXPECT_TRUE(find<QAbstractButton>("BSBTNPROFILE4")->isChecked());
+}
+
+TEST_F(PagesInMainWindow, AFullLanguageSwitchShowsOnlyThatLanguage) {
+    uikit::TnxLanguage& nx = window->Language();
+    if (nx.Languages().size() < 2) {
+        GTEST_SKIP() << "no nx.local beside the programs";
+    }
+    const auto walk = [&](const LanguageTable* table) {
+        QStringList wrong;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const QString source = SourceText(w);
+            if (source.isEmpty() || !w->isVisibleTo(window.get())) {
+                continue;
+            }
+            QString expected = source;
+            if (table != nullptr) {
+                // Every text has its row: nothing stays in the other language.
+                QString translation;
+                if (!table->lookUp(source, &translation)) {
+                    wrong << w->objectName() + QStringLiteral(" has no row for ") + source;
+                }
+                if (!translation.isEmpty()) {
+                    expected = translation;
+                }
+            }
+            const auto* label = qobject_cast<QLabel*>(w);
+            const auto* button = qobject_cast<QAbstractButton*>(w);
+            const QString shown = label ? label->text() : button ? button->text() : expected;
+            if (shown != expected) {
+                wrong << w->objectName() + u'=' + shown;
+            }
+        }
+        return wrong;
+    };
+    for (const int position : {1, 0, 1, 0}) {
+        window->DM().FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(position);
+        window->ApplyLanguage();
+        const LanguageTable* table =
+            position == 0 ? nullptr : &nx.Languages()[static_cast<std::size_t>(position)];
+        EXPECT_EQ(walk(table), QStringList()) << position;
+    }
+    // The drop-down lists the languages of the file by their own names.
+    EXPECT_EQ(pages->View().LanguageItems.size(), 3);
+    window->DM().FAllProfileSettingInfo.CurrentLanguage = 1;
+    window->ApplyLanguage();
+    EXPECT_EQ(language->CurrentIndex(), 1);
+    EXPECT_NE(find<QAbstractButton>("BSBTNLOADPROFILE")->text(), QStringLiteral("Load Profile"));
+    EXPECT_NE(find<QAbstractButton>("BtnSet1")->text(), QStringLiteral("Click"));
+}
+
+} // namespace
+} // namespace tzgm::test
+
+namespace tzgm::test {
+namespace {
+
+TEST_F(PagesInMainWindow, TheWindowsDialogsAnswerThePages) {
+    WindowPageDialogs windowDialogs(window.get());
+    TSINGLEKEYINFO key{};
+    EXPECT_EQ(windowDialogs.ShowSingleKeyForm(key), kModalCancel); // no launcher handed in
+    windowDialogs.SingleKeyLauncher = [](TSINGLEKEYINFO& info, QWidget*) {
+        info.nKeyValue1 = 0x41;
+        return kModalOk;
+    };
+    EXPECT_EQ(windowDialogs.ShowSingleKeyForm(key), kModalOk);
+    EXPECT_EQ(key.nKeyValue1, 0x41);
+
+    QStringList shown;
+    ScopedMessageDialogAnswer answer([&](const QString& title, const QString& text) {
+        shown << title + u'|' + text;
+        return text.startsWith(u'Y') ? kModalOk : kModalCancel;
+    });
+    EXPECT_TRUE(windowDialogs.AskYesNo(QStringLiteral("T"), QStringLiteral("Yes?")));
+    EXPECT_FALSE(windowDialogs.AskYesNo(QStringLiteral("T"), QStringLiteral("No?")));
+    EXPECT_EQ(shown, (QStringList{"T|Yes?", "T|No?"}));
+}
+
+} // namespace
+} // namespace tzgm::test
