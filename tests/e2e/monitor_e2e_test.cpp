@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -278,6 +279,55 @@ TEST_F(MonitorE2E, UnderXWithATrayTheIconIsShownAndTheMouseServed) {
         << monitor.output().toStdString();
 }
 
+// Opens the monitor's tray menu with a right click on its icon and chooses "Exit", its last
+// entry, with the keyboard the menu takes.
+bool ChooseExitFromTheTrayMenu(const QString& xdotool) {
+    // The icon: the program's one window of its class before the menu opens.
+    QString icon;
+    if (!waitUntil([&] {
+            test::runProgram(xdotool, {"search", "--class", "^tzGMMonitor$"}, 5000, &icon);
+            return !icon.trimmed().isEmpty();
+        })) {
+        return false;
+    }
+    const QString window = icon.trimmed().split('\n').first();
+    // The icon may still be on its way into the tray: click again until the menu shows. The
+    // menu is a window named after the application's title.
+    const bool opened = waitUntil(
+        [&] {
+            QString tree;
+            test::runProgram(QStandardPaths::findExecutable(QStringLiteral("xwininfo")),
+                             {"-root", "-tree"}, 5000, &tree);
+            if (tree.contains(QStringLiteral("\"Gaming Mouse Driver\": ("))) {
+                return true;
+            }
+            test::runProgram(xdotool, {"mousemove", "--window", window, "10", "10", "click", "3"},
+                             5000);
+            return false;
+        },
+        20s);
+    return opened && test::runProgram(xdotool, {"key", "Up", "Return"}, 5000) == 0;
+}
+
+// The monitor a configuration program started is not our child: found by its executable and
+// the runtime folder it serves, so that only that one is ended.
+void EndMonitorsOf(const QString& runtimeDir) {
+    const QByteArray wanted = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtimeDir);
+    const QString program = QFileInfo(MonitorPath()).canonicalFilePath();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const int pid = entry.toInt(&isPid);
+        if (!isPid ||
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program) {
+            continue;
+        }
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(wanted)) {
+            ::kill(pid, SIGTERM);
+        }
+    }
+}
+
 TEST_F(MonitorE2E, ExitFromTheTrayMenuClosesTheConfigurationWindowAndEndsTheMonitor) {
     DisplayWithTray desktop;
     QString why;
@@ -296,31 +346,7 @@ TEST_F(MonitorE2E, ExitFromTheTrayMenuClosesTheConfigurationWindowAndEndsTheMoni
 
     ChildProcess& monitor = StartMonitor();
     ASSERT_TRUE(waitUntil([&] { return ServesWindow(); }));
-    // The icon in the tray: the program's one window of its class before the menu opens.
-    QString icon;
-    ASSERT_TRUE(waitUntil([&] {
-        test::runProgram(xdotool, {"search", "--class", "^tzGMMonitor$"}, 5000, &icon);
-        return !icon.trimmed().isEmpty();
-    }));
-    const QString window = icon.trimmed().split('\n').first();
-    // A right click on the icon opens the menu; the icon may still be on its way into the
-    // tray, so click again until the menu shows.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            // The menu is a window named after the application's title.
-            QString menus;
-            test::runProgram(QStandardPaths::findExecutable(QStringLiteral("xwininfo")),
-                             {"-root", "-tree"}, 5000, &menus);
-            if (menus.contains(QStringLiteral("\"Gaming Mouse Driver\": ("))) {
-                return true;
-            }
-            test::runProgram(xdotool, {"mousemove", "--window", window, "10", "10", "click", "3"},
-                             5000);
-            return false;
-        },
-        20s));
-    // The menu has the keyboard: the last entry is "Exit".
-    ASSERT_EQ(test::runProgram(xdotool, {"key", "Up", "Return"}, 5000), 0);
+    ASSERT_TRUE(ChooseExitFromTheTrayMenu(xdotool));
 
     ASSERT_TRUE(waitUntil([&] { return !monitor.running(); }, 20s))
         << monitor.output().toStdString();
@@ -332,6 +358,37 @@ TEST_F(MonitorE2E, ExitFromTheTrayMenuClosesTheConfigurationWindowAndEndsTheMoni
     // The lock went with it: a new monitor starts.
     ChildProcess& next = StartMonitor();
     EXPECT_TRUE(waitUntil([&] { return ServesWindow(); })) << next.output().toStdString();
+}
+
+TEST_F(MonitorE2E, TheConfigurationProgramStartsTheMonitorAndExitEndsBoth) {
+    const QString configPath = QStringLiteral(TZGM_BIN_DIR "/tzGMConfig");
+    if (!QFileInfo(configPath).isExecutable()) {
+        GTEST_SKIP() << "tzGMConfig is not part of this build";
+    }
+    DisplayWithTray desktop;
+    QString why;
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty() || !desktop.Start(&why)) {
+        GTEST_SKIP() << (xdotool.isEmpty() ? "xdotool is not installed" : why.toStdString());
+    }
+    ChildProcess config;
+    ASSERT_TRUE(config.start(configPath, {}));
+    // The monitor it started hands the mouse its table.
+    EXPECT_TRUE(waitUntil([&] { return ServesWindow(); }, 20s)) << config.output().toStdString();
+    EXPECT_TRUE(WaitForCount(kTableLine, 1));
+    ASSERT_TRUE(platform::findWindow(QString::fromLatin1(kConfigWindowClass)));
+
+    const bool chosen = ChooseExitFromTheTrayMenu(xdotool);
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(waitUntil([&] { return !config.running(); }, 20s)) << config.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !ServesWindow(); }, 20s));
+    if (ServesWindow() || !chosen) {
+        EndMonitorsOf(mouse.runtimeDir());
+    }
+    if (config.running()) {
+        config.terminate();
+        config.waitForExit(10000);
+    }
 }
 
 } // namespace
