@@ -52,10 +52,14 @@ class MonitorE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(mouse.start()) << mouse.output().toStdString();
-        // What the configuration program would have stored: group keys of type 0, feature on.
+        // What the configuration program would have stored: group keys of type 0, feature on,
+        // English texts.
         TDM dm;
         dm.FAllProfileSettingInfo.LayerkeyOptions.ShortCutsType = 0;
         dm.FAllProfileSettingInfo.LayerkeyOptions.EnableFeature = 1;
+        // English: "0409" of nx.local beside the programs, else the built-in "US".
+        dm.FAllProfileSettingInfo.CurrentLanguage =
+            QFileInfo::exists(QStringLiteral(TZGM_BIN_DIR "/nx.local")) ? 0 : 1;
         ASSERT_TRUE(dm.SaveBackToAllProfileSettingInfo());
     }
     void TearDown() override {
@@ -232,6 +236,9 @@ public:
             "DISPLAY", (QStringLiteral(":") + server_.output().trimmed()).toUtf8());
         platform_ =
             std::make_unique<test::ScopedEnvironmentVariable>("QT_QPA_PLATFORM", QByteArray("xcb"));
+        // Qt's X11 platform keeps D-Bus buffers to the end, in our programs as in any other.
+        leaks_ = std::make_unique<test::ScopedEnvironmentVariable>(
+            "LSAN_OPTIONS", QByteArray("suppressions=" TZGM_SOURCE_DIR "/tests/lsan.supp"));
         if (!tray_.start(trayer, {"--SetDockType", "false"})) {
             *why = QStringLiteral("trayer did not start");
             return false;
@@ -261,6 +268,7 @@ private:
     ChildProcess tray_;
     std::unique_ptr<test::ScopedEnvironmentVariable> display_;
     std::unique_ptr<test::ScopedEnvironmentVariable> platform_;
+    std::unique_ptr<test::ScopedEnvironmentVariable> leaks_;
 };
 
 TEST_F(MonitorE2E, UnderXWithATrayTheIconIsShownAndTheMouseServed) {
@@ -274,7 +282,7 @@ TEST_F(MonitorE2E, UnderXWithATrayTheIconIsShownAndTheMouseServed) {
     ASSERT_EQ(mouse.control({QStringLiteral("event"), QStringLiteral("4553")}), 0);
     EXPECT_TRUE(WaitForCount(GroupLine(0), 1));
     monitor.terminate();
-    EXPECT_EQ(monitor.waitForExit(10000), 0);
+    EXPECT_EQ(monitor.waitForExit(10000), 0) << monitor.output().toStdString();
     EXPECT_FALSE(monitor.output().contains(QStringLiteral("no system tray")))
         << monitor.output().toStdString();
 }
