@@ -41,9 +41,11 @@ cleanup() {
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
     done
+    [ -n "${keep_log:-}" ] && cp "$work/state/tzgm/vmouse/usbtrev00001/calls.log" "$keep_log" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
+keep_log=${TZGM_BENCH_KEEP_LOG:-}
 
 # A display of our own, with a tray.
 exec 3>"$work/display"

@@ -152,6 +152,7 @@ TqdMonitorMain::TqdMonitorMain(TDM& dm, MonitorSettings settings, QWidget* paren
 TqdMonitorMain::~TqdMonitorMain() {
     // The readers post to the window: they go first.
     nxSTDCommand1_.reset();
+    self_.reset();
     window_->close();
     if (nxHook1_) {
         nxHook1_->StopHookKeyboard();
@@ -159,7 +160,11 @@ TqdMonitorMain::~TqdMonitorMain() {
 }
 
 bool TqdMonitorMain::ServeWindow(QString* error) {
-    return window_->listen(error) == platform::WindowMessageServer::ListenResult::Listening;
+    if (window_->listen(error) != platform::WindowMessageServer::ListenResult::Listening) {
+        return false;
+    }
+    self_ = platform::WindowHandle::find(QString::fromLatin1(kMonitorWindowClass));
+    return true;
 }
 
 void TqdMonitorMain::FormCreate() {
@@ -458,12 +463,13 @@ void TqdMonitorMain::BuildAboutBox() {
 
 void TqdMonitorMain::PostToSelf(std::uint32_t Msg, std::int64_t WParam, std::int64_t LParam) {
     // From a reader thread: the post itself is made on the window's thread, where it joins the
-    // window's queue without a round trip through its socket.
+    // window's queue directly.
     QMetaObject::invokeMethod(
         this,
-        [Msg, WParam, LParam] {
-            platform::postWindowMessage(QString::fromLatin1(kMonitorWindowClass), Msg, WParam,
-                                        LParam);
+        [this, Msg, WParam, LParam] {
+            if (self_) {
+                self_->postMessage(Msg, WParam, LParam);
+            }
         },
         Qt::QueuedConnection);
 }
