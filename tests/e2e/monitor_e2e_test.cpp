@@ -225,15 +225,34 @@ public:
             *why = QStringLiteral("Xvfb, trayer or xwininfo is not installed");
             return false;
         }
-        // -displayfd 1: Xvfb picks a free display and writes its number on its output.
+        // -displayfd 1: Xvfb picks a free display and writes its number on its output, after
+        // any complaints about the displays it found taken.
         if (!server_.start(
-                xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}) ||
-            !server_.waitForOutput(QStringLiteral("\n"), 20000)) {
-            *why = QStringLiteral("Xvfb did not start: ") + server_.output();
+                xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"})) {
+            *why = QStringLiteral("Xvfb did not start");
+            return false;
+        }
+        QString number;
+        const bool numbered = waitUntil(
+            [&] {
+                server_.waitForOutput(QStringLiteral("\u0001"), 50); // reads what has come
+                for (const QString& line : server_.output().split('\n')) {
+                    bool isNumber = false;
+                    line.trimmed().toInt(&isNumber);
+                    if (isNumber) {
+                        number = line.trimmed();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            20s);
+        if (!numbered) {
+            *why = QStringLiteral("Xvfb gave no display: ") + server_.output();
             return false;
         }
         display_ = std::make_unique<test::ScopedEnvironmentVariable>(
-            "DISPLAY", (QStringLiteral(":") + server_.output().trimmed()).toUtf8());
+            "DISPLAY", (QStringLiteral(":") + number).toUtf8());
         platform_ =
             std::make_unique<test::ScopedEnvironmentVariable>("QT_QPA_PLATFORM", QByteArray("xcb"));
         // Qt's X11 platform keeps D-Bus buffers to the end, in our programs as in any other.
@@ -252,7 +271,7 @@ public:
             },
             20s);
         if (!up) {
-            *why = QStringLiteral("trayer shows no panel");
+            *why = QStringLiteral("trayer shows no panel: ") + tray_.output();
         }
         return up;
     }
