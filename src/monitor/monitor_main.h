@@ -75,7 +75,7 @@ public:
     void About1Click();
     void BSBTNOKClick();
 
-    // Driver road (Part of the form; the data handler runs on a reader thread).
+    // The driver road; the data handler runs on a reader thread.
     void nxSTDCommand1DeviceArrialEvent(QObject* Sender);
     void TimerDeviceArrivalTimer();
     void nxSTDCommand1DataReceived(const void* Buffer, Cardinal BufferSize);
