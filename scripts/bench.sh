@@ -10,3 +10,8 @@ for b in build-bench/bench/*_bench; do
     echo "== $(basename "$b")"
     "$b" "$@"
 done
+# The monitor as a program under Xvfb: memory, idle CPU and event latency.
+if [ -x build-bench/bin/tzGMMonitor ] && command -v Xvfb >/dev/null; then
+    echo "== monitor_bench.sh"
+    bench/monitor_bench.sh --build build-bench
+fi
