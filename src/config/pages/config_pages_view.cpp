@@ -911,10 +911,15 @@ void ConfigPagesView::ShowLanguage() {
         FLabelVersion->resize(version.horizontalAdvance(FLabelVersion->text()) + 20,
                               FLabelVersion->height());
     }
-    const QString boxText =
-        FLanguageBox->currentIndex() >= 0 ? FLanguageBox->currentText() : FLanguageBox->itemText(0);
-    FLanguageBox->resize(QFontMetrics(FLanguageBox->font()).horizontalAdvance(boxText) + 30 + 24,
-                         FLanguageBox->height());
+    // The form keeps the drop-down hidden: measuring its text would load a font nothing else
+    // shows, at a cost start-up feels.
+    if (!FLanguageBox->isHidden()) {
+        const QString boxText = FLanguageBox->currentIndex() >= 0 ? FLanguageBox->currentText()
+                                                                  : FLanguageBox->itemText(0);
+        FLanguageBox->resize(QFontMetrics(FLanguageBox->font()).horizontalAdvance(boxText) + 30 +
+                                 24,
+                             FLanguageBox->height());
+    }
     ShowButtons();
     ShowMode();
 }
