@@ -24,7 +24,15 @@ fi
 
 if [ -x "$bin/tzGMConfig" ]; then
     echo "Starting tzGMConfig; its commands land in the virtual mouse's calls.log."
-    "$bin/tzGMConfig" "$@"
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        "$bin/tzGMConfig" "$@"
+    else
+        # No desktop to show the windows on (a remote shell, a container): the programs run on
+        # a virtual screen with a tray, so the mouse can still be driven from calls.log's side.
+        echo "No display found: running on a virtual screen (Xvfb); stop with Ctrl+C."
+        xvfb-run -a -s "-screen 0 1280x800x24" bash -c \
+            'trayer --SetDockType false >/dev/null 2>&1 & exec "$0" "$@"' "$bin/tzGMConfig" "$@"
+    fi
 else
     echo
     echo "Built into $bin:"

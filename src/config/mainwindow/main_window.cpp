@@ -297,6 +297,7 @@ void TqdGMConfigMain::InitializeMainWindow() {
                 [this](int) { FPages->ProfileShownElsewhere(); });
         connect(this, &TqdGMConfigMain::LanguageApplied, FPages.get(),
                 [this] { FPages->ApplyLanguage(); });
+        FPages->ApplyWindowLanguage = [this] { ApplyLanguage(); };
     }
     FState.SettingsModified = false;
 }

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace tzgm {
 class TDM;
@@ -146,6 +147,9 @@ public:
     void SelectMainTab(int Tab);
     void FillLanguageList();
     void ApplyLanguage();
+    // The hosting window's whole ApplyLanguage (its frame's texts, then these pages); without a
+    // host the drop-down applies the language to the pages alone.
+    std::function<void()> ApplyWindowLanguage;
     void RefreshTitleAndLanguageBox();
     void LanguageBoxChanged(int Item);
     void OptionsMenuClicked(qint64 ID);

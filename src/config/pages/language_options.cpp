@@ -81,7 +81,11 @@ void ConfigPages::LanguageBoxChanged(int Item) {
         if (i >= 0 && i <= 255) {
             FDM.FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(i);
             FDM.SaveBackToAllProfileSettingInfo();
-            ApplyLanguage();
+            if (ApplyWindowLanguage) {
+                ApplyWindowLanguage();
+            } else {
+                ApplyLanguage();
+            }
             FDesktop.PostToMonitor(TM_LANGUAGECHANGED, i, 0);
         }
     }

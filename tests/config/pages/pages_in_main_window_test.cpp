@@ -158,6 +158,18 @@ TEST_F(PagesInMainWindow, AFullLanguageSwitchShowsOnlyThatLanguage) {
     EXPECT_NE(find<QAbstractButton>("BtnSet1")->text(), QStringLiteral("Click"));
 }
 
+TEST_F(PagesInMainWindow, TheLanguageDropDownTranslatesTheWindowsFrameToo) {
+    if (window->Language().Languages().size() < 2) {
+        GTEST_SKIP() << "no nx.local beside the programs";
+    }
+    pages->LanguageBoxChanged(1); // "0804"
+    EXPECT_NE(find<QAbstractButton>("BSBTNOK")->text(), QStringLiteral("OK"));
+    EXPECT_NE(find<QAbstractButton>("BtnSet1")->text(), QStringLiteral("Click"));
+    pages->LanguageBoxChanged(0);
+    EXPECT_EQ(find<QAbstractButton>("BSBTNOK")->text(), QStringLiteral("OK"));
+    EXPECT_EQ(find<QAbstractButton>("BSBTNAPPLY")->text(), QStringLiteral("APPLY"));
+}
+
 } // namespace
 } // namespace tzgm::test
 
