@@ -3,6 +3,7 @@
 #include "langedit_commands.h"
 #include "language_design_form.h"
 
+#include "platform/gui/qt_input_hook.h"
 #include "uikit/language/form_builders.h"
 #include "uikit/language/nx_language.h"
 
@@ -25,6 +26,8 @@ int RunCommandLine(int argc, char** argv, const QStringList& arguments) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
         QApplication app(argc, argv);
+        // The forms whose texts are collected record keys like the programs' own.
+        tzgm::platform::useQtInputHook();
         return tzgm::langedit::RunCommand(arguments, out, err);
     }
     QCoreApplication app(argc, argv);
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    tzgm::platform::useQtInputHook();
     const QString fileName =
         arguments.isEmpty() ? tzgm::uikit::TnxLanguage::LanguageFilePath() : arguments.first();
     tzgm::uikit::TnxLanguage language(nullptr, QString());

@@ -3,6 +3,7 @@
 #include "config/app/startup_log.h"
 #include "config/mainwindow/main_window.h"
 #include "core/store/dm.h"
+#include "platform/gui/qt_input_hook.h"
 #include "platform/named_mutex.h"
 #include "platform/window_message_server.h"
 #include "uikit/theme/theme.h"
@@ -32,6 +33,8 @@ int RunConfigProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     LogStartupStage("application");
     uikit::theme::ApplyTo(app);
+    // The key dialogs and the macro manager record through the hook of our own windows.
+    platform::useQtInputHook();
     LogStartupStage("theme");
     auto dm = std::make_unique<TDM>();
     LogStartupStage("data module");
