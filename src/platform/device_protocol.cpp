@@ -83,19 +83,7 @@ std::optional<DeviceReplyHeader> decodeReplyHeader(const unsigned char* bytes) {
 }
 
 bool isValidDeviceName(const QString& name) {
-    if (name.isEmpty() || name.size() > 64 || name == QLatin1String(".") ||
-        name == QLatin1String("..")) {
-        return false;
-    }
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                        (u >= '0' && u <= '9') || u == '_' || u == '.' || u == '-';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
+    return isValidRuntimeName(name);
 }
 
 QString deviceSocketPath(const QString& name, QString* error) {

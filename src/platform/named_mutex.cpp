@@ -21,8 +21,7 @@ NamedMutex::~NamedMutex() {
 }
 
 bool NamedMutex::isValidName(const QString& name) {
-    // The same rule as a window class: one safe path component.
-    return isValidWindowClass(name);
+    return isValidRuntimeName(name);
 }
 
 NamedMutex::Result NamedMutex::tryAcquire(QString* error) {

@@ -16,6 +16,10 @@ QString runtimeDir(QString* error = nullptr);
 // the same way; empty on failure, as above.
 QString runtimeSubdir(const QString& name, QString* error = nullptr);
 
+// Whether NAME may name an entry of a runtime sub-folder (a device, a window class, a mutex):
+// one path component of [A-Za-z0-9_.-], 1 to 64 characters, neither "." nor "..".
+bool isValidRuntimeName(const QString& name);
+
 // The path of socket NAME in the runtime sub-folder; empty with *error naming the path when it
 // is longer than a socket address can hold (a long XDG_RUNTIME_DIR), or as above.
 QString runtimeSocketPath(const QString& subdir, const QString& name, QString* error = nullptr);

@@ -91,19 +91,7 @@ std::optional<WindowReply> decodeWindowReply(const unsigned char* bytes) {
 }
 
 bool isValidWindowClass(const QString& windowClass) {
-    if (windowClass.isEmpty() || windowClass.size() > 64 || windowClass == QLatin1String(".") ||
-        windowClass == QLatin1String("..")) {
-        return false;
-    }
-    for (const QChar c : windowClass) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                        (u >= '0' && u <= '9') || u == '_' || u == '.' || u == '-';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
+    return isValidRuntimeName(windowClass);
 }
 
 QString windowSocketPath(const QString& windowClass, QString* error) {
