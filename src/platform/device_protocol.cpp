@@ -1,26 +1,12 @@
 #include "platform/device_protocol.h"
 
+#include "platform/little_endian.h"
 #include "platform/runtime_dir.h"
 
 namespace tzgm::platform {
 namespace {
 
-void put16(unsigned char* at, std::uint16_t v) {
-    at[0] = static_cast<unsigned char>(v);
-    at[1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(unsigned char* at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        at[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
-std::uint16_t get16(const unsigned char* at) {
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-std::uint32_t get32(const unsigned char* at) {
-    return std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) |
-           (std::uint32_t{at[3]} << 24);
-}
+using namespace le;
 
 bool validPrelude(const unsigned char* bytes) {
     return get32(bytes) == kDeviceWireMagic && get16(bytes + 4) == kDeviceWireVersion;

@@ -1,5 +1,6 @@
 #include "platform/window_message_protocol.h"
 
+#include "platform/little_endian.h"
 #include "platform/runtime_dir.h"
 
 #include <QFile>
@@ -8,35 +9,7 @@
 namespace tzgm::platform {
 namespace {
 
-void put16(unsigned char* at, std::uint16_t v) {
-    at[0] = static_cast<unsigned char>(v);
-    at[1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(unsigned char* at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        at[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
-void put64(unsigned char* at, std::int64_t value) {
-    const auto v = static_cast<std::uint64_t>(value);
-    for (int i = 0; i < 8; ++i) {
-        at[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
-std::uint16_t get16(const unsigned char* at) {
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-std::uint32_t get32(const unsigned char* at) {
-    return std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16) |
-           (std::uint32_t{at[3]} << 24);
-}
-std::int64_t get64(const unsigned char* at) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) {
-        v = (v << 8) | at[i];
-    }
-    return static_cast<std::int64_t>(v);
-}
+using namespace le;
 
 bool validPrelude(const unsigned char* bytes) {
     return get32(bytes) == kWindowWireMagic && get16(bytes + 4) == kWindowWireVersion;

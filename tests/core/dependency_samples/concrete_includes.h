@@ -3,12 +3,12 @@
 // notices each of them.
 #include "platform/device_notifications_linux.h"
 #include "platform/driver_install_sysfs.h"
-#include "platform/registry_sqlite.h"
-#include "platform/pointer_settings_gnome.h"
 #include "platform/gui/qt_input_hook.h"
-#include <QtWidgets/QWidget>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QImage>
-#include <QWidget>
+#include "platform/pointer_settings_gnome.h"
+#include "platform/registry_sqlite.h"
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <QtWidgets/QWidget>

@@ -101,7 +101,7 @@ TEST(TnxHIDEventTest, HandlerThatThrowsIsReportedAndWatcherKeepsWorking) {
 TEST(TnxHIDEventTest, DefaultWatcherFollowsTheRuntimeDevicesFolder) {
     QTemporaryDir runtime;
     const tzgm::test::ScopedEnvironmentVariable runtimeDir("XDG_RUNTIME_DIR",
-                                                              runtime.path().toLocal8Bit());
+                                                           runtime.path().toLocal8Bit());
     const QString devices = tzgm::platform::runtimeSubdir(QStringLiteral("devices"));
     ASSERT_FALSE(devices.isEmpty());
     {
