@@ -5,6 +5,7 @@
 #include "core/records/monitor_units.h"
 #include "platform/device_object.h"
 #include "platform/device_protocol.h"
+#include "support/raw_packets.h"
 #include "support/scoped_environment.h"
 #include "support/vmouse_process.h"
 #include "support/wait_until.h"
@@ -28,28 +29,12 @@
 
 using namespace tzgm;
 using namespace tzgm::platform;
+using tzgm::test::blockWrite;
 using tzgm::test::VmouseProcess;
 
 namespace {
 
 constexpr int kGenerousMs = 30000;
-
-QByteArray blockWrite(int address, const QByteArray& data) {
-    TDeviceCommandPacket p{};
-    p.Guard[0] = 0x5A;
-    p.Guard[1] = 0xA5;
-    const Byte command[8] = {2,
-                             static_cast<Byte>(address),
-                             static_cast<Byte>(address >> 8),
-                             static_cast<Byte>(data.size()),
-                             static_cast<Byte>(data.size() >> 8),
-                             0xFA,
-                             0xFA,
-                             0xFA};
-    std::copy(std::begin(command), std::end(command), p.Command);
-    std::copy(data.begin(), data.end(), p.Data);
-    return QByteArray(reinterpret_cast<const char*>(&p), sizeof p);
-}
 
 // A connection of our own to a socket, below QLocalSocket, so that the test decides exactly
 // what is sent and when it is read.

@@ -4,6 +4,7 @@
 #include "core/records/monitor_units.h"
 #include "platform/device_object.h"
 #include "platform/device_protocol.h"
+#include "support/raw_packets.h"
 #include "support/vmouse_process.h"
 #include "support/wait_until.h"
 
@@ -17,26 +18,10 @@
 
 using namespace tzgm;
 using namespace tzgm::platform;
+using tzgm::test::blockWrite;
 using tzgm::test::VmouseProcess;
 
 namespace {
-
-QByteArray blockWrite(int address, const QByteArray& data) {
-    TDeviceCommandPacket p{};
-    p.Guard[0] = 0x5A;
-    p.Guard[1] = 0xA5;
-    const Byte command[8] = {2,
-                             static_cast<Byte>(address),
-                             static_cast<Byte>(address >> 8),
-                             static_cast<Byte>(data.size()),
-                             static_cast<Byte>(data.size() >> 8),
-                             0xFA,
-                             0xFA,
-                             0xFA};
-    std::copy(std::begin(command), std::end(command), p.Command);
-    std::copy(data.begin(), data.end(), p.Data);
-    return QByteArray(reinterpret_cast<const char*>(&p), sizeof p);
-}
 
 // A packet of command bytes only (no data).
 QByteArray commandOnly(const char (&bytes)[9]) {

@@ -1,13 +1,11 @@
 // Shots of the configuration program's main window: the frame with its tabs, page area and
 // bottom band, in English and Chinese, idle and while Apply writes the mouse.
 #include "shots.h"
+#include "shots_config_window.h"
 
 #include "config/mainwindow/main_window.h"
-#include "core/driver/nx_std_command.h"
 #include "core/store/dm.h"
-#include "platform/pointer_settings.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QTemporaryDir>
 
@@ -18,21 +16,11 @@ namespace {
 
 // language: the position in nx.local (0 English, 1 Simplified Chinese).
 void MainWindowShot(const QDir& out, const QString& file, int language, bool applying) {
-    // A registry and runtime folder of the shot's own: the user's settings stay untouched.
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    UseShotHome(home);
     TDM dm;
     dm.FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(language);
-    config::TqdGMConfigMain::Components components;
-    components.command =
-        std::make_unique<TnxSTDCommand>(home.filePath(QStringLiteral("absent.ini")), nullptr);
-    components.pointer = platform::createKeepingPointerSettings();
-    components.programFolder = QCoreApplication::applicationDirPath();
-    components.startMonitor = false;
+    config::TqdGMConfigMain::Components components = ShotComponents(home);
     config::TqdGMConfigMain window(dm, std::move(components));
     window.move(40, 40);
     window.show();

@@ -1,16 +1,14 @@
 // Shots of the configuration window's pages, hosted by the window as the program hosts them:
 // every page (the hidden help page too) and the three drawn menus, in English and Chinese.
 #include "shots.h"
+#include "shots_config_window.h"
 
 #include "config/mainwindow/main_window.h"
 #include "config/pages/config_pages_view.h"
-#include "core/driver/nx_std_command.h"
 #include "core/store/dm.h"
-#include "platform/pointer_settings.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/menus/nx_menu_ex.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -36,19 +34,10 @@ struct NoDialogs : config::PageDialogs {
 
 void PagesShots(const QDir& out, int language, const QString& suffix) {
     QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
-    QDir(home.path()).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    UseShotHome(home);
     TDM dm;
     dm.FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(language);
-    config::TqdGMConfigMain::Components components;
-    components.command =
-        std::make_unique<TnxSTDCommand>(home.filePath(QStringLiteral("absent.ini")), nullptr);
-    components.pointer = platform::createKeepingPointerSettings();
-    components.programFolder = QCoreApplication::applicationDirPath();
-    components.startMonitor = false;
+    config::TqdGMConfigMain::Components components = ShotComponents(home);
     NoDialogs dialogs;
     components.pageDialogs = &dialogs;
     config::TqdGMConfigMain window(dm, std::move(components));
