@@ -7,7 +7,7 @@
 #include "core/device/device_pause.h"
 #include "core/driver/nx_std_command.h"
 #include "core/store/dm.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_protocol.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 // injected, so the figures are those of the readers' turn-taking and hand-over alone.
 #include "core/driver/nx_std_command.h"
 #include "core/records/monitor_units.h"
-#include "platform/device_notifications.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_notifications.h"
+#include "platform/devices/device_protocol.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 #include "core/driver/nx_std_command.h"
 #include "core/records/monitor_units.h"
 #include "monitor/update_check.h"
-#include "platform/window_handle.h"
-#include "platform/window_message_server.h"
+#include "platform/programs/window_handle.h"
+#include "platform/programs/window_message_server.h"
 #include "uikit/language/nx_language.h"
 
 #include <QPointer>

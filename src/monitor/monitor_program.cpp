@@ -4,8 +4,8 @@
 #include "monitor/group_indicator.h"
 #include "monitor/monitor_main.h"
 #include "monitor/monitor_messages.h"
-#include "platform/gui/qt_input_hook.h"
-#include "platform/named_mutex.h"
+#include "platform/input/gui/qt_input_hook.h"
+#include "platform/programs/named_mutex.h"
 #include "uikit/theme/theme.h"
 
 #include <QApplication>

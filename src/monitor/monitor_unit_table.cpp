@@ -1,6 +1,6 @@
 #include "monitor/monitor_unit_table.h"
 
-#include "platform/device_protocol.h"
+#include "platform/devices/device_protocol.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 # cmake -DCORE_DIR=<src/core> -DGUI_HEADER_DIRS=<dir|dir...> [-DEXPECT_FAULTS=n] -P core_dependencies.cmake
 #
 # Fails when a file of the core includes a concrete platform back end (a *_linux.h, *_sysfs.h or
-# *_gnome.h header, the SQLite registry, the gui/ back ends) or anything of QtGui or QtWidgets. The core
+# *_gnome.h header, the SQLite registry, the back ends in a gui/ folder) or anything of QtGui or QtWidgets. The core
 # reaches the platform through its interfaces and factories only. A Qt header counts as QtGui
 # or QtWidgets when one of those modules' include folders holds it, so no list of class names
 # has to be kept up to date. With EXPECT_FAULTS the check passes only when it finds exactly that
@@ -23,7 +23,7 @@ foreach(file IN LISTS files)
             set(reason "a Linux back end")
         elseif(header MATCHES "_sqlite\\.h$")
             set(reason "the SQLite registry back end")
-        elseif(header MATCHES "^platform/gui/")
+        elseif(header MATCHES "^platform/([a-z_]+/)*gui/")
             set(reason "a back end that needs QtGui or QtWidgets")
         elseif(header MATCHES "^Qt(Gui|Widgets|OpenGL|OpenGLWidgets|Svg|SvgWidgets)(/|$)")
             set(reason "a module beyond QtCore")

@@ -12,7 +12,7 @@
 #include "core/driver/nx_std_command.h"
 #include "core/records/device_memory_map.h"
 #include "core/store/dm.h"
-#include "platform/pointer_settings.h"
+#include "platform/pointer/pointer_settings.h"
 #include "support/registry_fixture.h"
 #include "support/vmouse_process.h"
 #include "support/wait_until.h"

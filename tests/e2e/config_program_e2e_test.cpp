@@ -4,7 +4,7 @@
 #include "../config/support/test_monitor_window.h"
 #include "config/app/window_message_numbers.h"
 #include "core/store/dm.h"
-#include "platform/window_handle.h"
+#include "platform/programs/window_handle.h"
 #include "support/child_process.h"
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"

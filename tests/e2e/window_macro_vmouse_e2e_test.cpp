@@ -10,7 +10,7 @@
 #include "core/keys/key_code.h"
 #include "core/records/device_memory_map.h"
 #include "core/store/dm.h"
-#include "platform/pointer_settings.h"
+#include "platform/pointer/pointer_settings.h"
 #include "support/fake_input_hook.h"
 #include "support/registry_fixture.h"
 #include "support/vmouse_process.h"

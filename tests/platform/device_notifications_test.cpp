@@ -1,4 +1,4 @@
-#include "platform/device_notifications_linux.h"
+#include "platform/devices/device_notifications_linux.h"
 #include "support/socket_file.h"
 #include "support/wait_until.h"
 

@@ -3,8 +3,8 @@
 // return data with its three endings (data, cancel, device gone), and refused opens.
 #include "core/device/device_packet.h"
 #include "core/records/monitor_units.h"
-#include "platform/device_object.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_object.h"
+#include "platform/devices/device_protocol.h"
 #include "support/scoped_environment.h"
 #include "support/vmouse_process.h"
 

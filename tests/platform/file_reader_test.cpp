@@ -1,6 +1,6 @@
 // readFile: a regular file of the accepted size is read whole; anything else is refused at once
 // with a reason that names the path.
-#include "platform/file_reader.h"
+#include "platform/storage/file_reader.h"
 
 #include <gtest/gtest.h>
 

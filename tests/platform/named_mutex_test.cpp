@@ -1,7 +1,7 @@
 // The named mutex: one holder at a time, within a process and between processes; the kernel
 // frees it when its holder is killed, and a program the holder starts does not inherit it.
-#include "platform/named_mutex.h"
-#include "platform/program_launcher.h"
+#include "platform/programs/named_mutex.h"
+#include "platform/programs/program_launcher.h"
 #include "support/child_process.h"
 #include "support/scoped_environment.h"
 #include "support/wait_until.h"

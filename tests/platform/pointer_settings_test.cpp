@@ -1,8 +1,8 @@
 // The pointer settings: the mapping of the Windows values, GNOME's back end for real through
 // GSettings' memory store and the installed schemas, the back end that only keeps values,
 // and the recording back end that callers' tests use.
-#include "platform/pointer_settings.h"
-#include "platform/pointer_settings_mapping.h"
+#include "platform/pointer/pointer_settings.h"
+#include "platform/pointer/pointer_settings_mapping.h"
 #include "support/recording_pointer_settings.h"
 
 #include <gtest/gtest.h>

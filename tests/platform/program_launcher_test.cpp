@@ -1,6 +1,6 @@
 // Starting a program beside our own: only a real executable file of that folder is started,
 // detached, in that folder, with its arguments passed as they are.
-#include "platform/program_launcher.h"
+#include "platform/programs/program_launcher.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>

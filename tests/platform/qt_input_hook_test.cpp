@@ -1,6 +1,6 @@
 #include "core/input/nx_hook.h"
 #include "core/keys/key_code.h"
-#include "platform/gui/qt_input_hook.h"
+#include "platform/input/gui/qt_input_hook.h"
 #include "support/fake_input_hook.h"
 
 #include <gtest/gtest.h>

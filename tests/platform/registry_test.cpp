@@ -1,4 +1,4 @@
-#include "platform/registry_sqlite.h"
+#include "platform/storage/registry_sqlite.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>

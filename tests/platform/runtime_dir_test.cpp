@@ -1,9 +1,9 @@
 // The runtime folders stay private: an existing folder of ours with a loose mode is tightened,
 // one of another user or a link in its place is refused, and a socket path too long for the
 // system is named where it is built.
-#include "platform/device_object.h"
-#include "platform/device_protocol.h"
-#include "platform/runtime_dir.h"
+#include "platform/devices/device_object.h"
+#include "platform/devices/device_protocol.h"
+#include "platform/runtime/runtime_dir.h"
 #include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The window messages' bytes as the other program sees them, and the names that may become
 // socket files.
-#include "platform/window_message_protocol.h"
+#include "platform/programs/window_message_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // one message at a time even when a handler pumps events, a peer that never answers or goes
 // away, a socket left by a killed program, a live one never taken, and requests that break
 // the protocol.
-#include "platform/program_launcher.h"
-#include "platform/window_handle.h"
-#include "platform/window_message_protocol.h"
-#include "platform/window_message_server.h"
+#include "platform/programs/program_launcher.h"
+#include "platform/programs/window_handle.h"
+#include "platform/programs/window_message_protocol.h"
+#include "platform/programs/window_message_server.h"
 #include "support/child_process.h"
 #include "support/scoped_environment.h"
 #include "support/wait_until.h"

@@ -1,6 +1,6 @@
 #include "support/fake_device.h"
 
-#include "platform/device_protocol.h"
+#include "platform/devices/device_protocol.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // An in-process device object that records every synchronous call and answers with a set
 // status: for tests of what the programs send, without a virtual mouse.
 #include "core/driver/nx_std_command.h"
-#include "platform/device_object.h"
+#include "platform/devices/device_object.h"
 
 #include <QByteArray>
 #include <QList>

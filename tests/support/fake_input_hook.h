@@ -1,7 +1,7 @@
 #pragma once
 // A hook library for tests: present, missing, or lacking one entry point. Tests type keys and
 // click buttons through it and see what the enabled callback made of them.
-#include "platform/input_hook.h"
+#include "platform/input/input_hook.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "support/recording_pointer_settings.h"
 
-#include "platform/pointer_settings_mapping.h"
+#include "platform/pointer/pointer_settings_mapping.h"
 
 namespace tzgm::test {
 

@@ -3,7 +3,7 @@
 // values were applied, in what order, and on which thread. Reads give back what was
 // written (Windows' defaults before that); writes answer like a desktop that takes every
 // value, or with the status a test sets.
-#include "platform/pointer_settings.h"
+#include "platform/pointer/pointer_settings.h"
 
 #include <chrono>
 #include <condition_variable>

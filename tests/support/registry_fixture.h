@@ -2,7 +2,7 @@
 // Test helpers for code that reaches the registry: each TemporaryRegistry points
 // XDG_CONFIG_HOME at a fresh folder of its own, so a test never sees the user's registry or
 // another test's, and puts the variable back when it ends.
-#include "platform/registry_sqlite.h"
+#include "platform/storage/registry_sqlite.h"
 #include "support/scoped_environment.h"
 
 #include <QByteArray>

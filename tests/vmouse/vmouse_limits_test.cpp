@@ -3,8 +3,8 @@
 // files are its user's alone whatever the umask, and a socket path too long is named.
 #include "core/device/device_packet.h"
 #include "core/records/monitor_units.h"
-#include "platform/device_object.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_object.h"
+#include "platform/devices/device_protocol.h"
 #include "support/raw_packets.h"
 #include "support/scoped_environment.h"
 #include "support/vmouse_process.h"

@@ -2,8 +2,8 @@
 // goes on serving with its memory untouched; it keeps what commands set; its command line.
 #include "core/device/device_packet.h"
 #include "core/records/monitor_units.h"
-#include "platform/device_object.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_object.h"
+#include "platform/devices/device_protocol.h"
 #include "support/raw_packets.h"
 #include "support/vmouse_process.h"
 #include "support/wait_until.h"

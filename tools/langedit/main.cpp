@@ -3,7 +3,7 @@
 #include "langedit_commands.h"
 #include "language_design_form.h"
 
-#include "platform/gui/qt_input_hook.h"
+#include "platform/input/gui/qt_input_hook.h"
 #include "uikit/language/form_builders.h"
 #include "uikit/language/nx_language.h"
 

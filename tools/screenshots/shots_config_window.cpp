@@ -1,6 +1,6 @@
 #include "shots_config_window.h"
 
-#include "platform/pointer_settings.h"
+#include "platform/pointer/pointer_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "monitor/group_indicator.h"
 #include "monitor/monitor_main.h"
 #include "monitor/monitor_messages.h"
-#include "platform/device_notifications.h"
+#include "platform/devices/device_notifications.h"
 #include "uikit/language/translate.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // running one of the same name.
 #include "virtual_mouse.h"
 
-#include "platform/device_protocol.h"
-#include "platform/runtime_dir.h"
+#include "platform/devices/device_protocol.h"
+#include "platform/runtime/runtime_dir.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "core/device/device_packet.h"
 #include "core/records/monitor_units.h"
-#include "platform/device_protocol.h"
-#include "platform/runtime_dir.h"
+#include "platform/devices/device_protocol.h"
+#include "platform/runtime/runtime_dir.h"
 
 #include <QFile>
 #include <QTextStream>

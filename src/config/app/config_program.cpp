@@ -3,9 +3,9 @@
 #include "config/app/startup_log.h"
 #include "config/mainwindow/main_window.h"
 #include "core/store/dm.h"
-#include "platform/gui/qt_input_hook.h"
-#include "platform/named_mutex.h"
-#include "platform/window_message_server.h"
+#include "platform/input/gui/qt_input_hook.h"
+#include "platform/programs/named_mutex.h"
+#include "platform/programs/window_message_server.h"
 #include "uikit/theme/theme.h"
 
 #include <QApplication>

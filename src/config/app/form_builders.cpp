@@ -10,7 +10,7 @@
 #include "config/mainwindow/main_window.h"
 #include "core/driver/nx_std_command.h"
 #include "core/store/dm.h"
-#include "platform/pointer_settings.h"
+#include "platform/pointer/pointer_settings.h"
 #include "uikit/dialogs/message_dialog.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "config/apply/system_mouse_settings.h"
 
-#include "platform/pointer_settings.h"
-#include "platform/pointer_settings_mapping.h"
+#include "platform/pointer/pointer_settings.h"
+#include "platform/pointer/pointer_settings_mapping.h"
 
 namespace tzgm::config {
 

@@ -4,8 +4,8 @@
 #include "core/device/device_pause.h"
 #include "core/driver/nx_std_command.h"
 #include "core/records/constant_tables.h"
-#include "platform/pointer_settings.h"
-#include "platform/window_handle.h"
+#include "platform/pointer/pointer_settings.h"
+#include "platform/programs/window_handle.h"
 #include "uikit/language/locale_lists.h"
 #include "uikit/language/nx_language.h"
 

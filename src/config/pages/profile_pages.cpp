@@ -5,7 +5,7 @@
 #include "config/pages/profile_file_check.h"
 #include "core/records/record_access.h"
 #include "core/store/dm.h"
-#include "platform/registry.h"
+#include "platform/storage/registry.h"
 #include "uikit/language/translate.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 // driver, and the senders that fill and send one packet each. The senders keep no state;
 // each opens the device for its one call through TnxSTDCommand::DeviceRW.
 #include "core/records/profile_records.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_protocol.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "core/device/device_packet.h"
 #include "core/device/device_pause.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_protocol.h"
 
 namespace tzgm {
 namespace {

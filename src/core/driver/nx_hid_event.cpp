@@ -1,6 +1,6 @@
 #include "core/driver/nx_hid_event.h"
 
-#include "platform/device_notifications.h"
+#include "platform/devices/device_notifications.h"
 
 #include <exception>
 

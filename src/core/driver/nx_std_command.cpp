@@ -3,8 +3,8 @@
 #include "core/driver/debounce_timer.h"
 #include "core/driver/nx_hid_event.h"
 
-#include "platform/device_notifications.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_notifications.h"
+#include "platform/devices/device_protocol.h"
 
 namespace tzgm {
 namespace {

@@ -7,8 +7,8 @@
 #include "core/driver/reader_thread.h"
 #include "core/driver/reader_turns.h"
 #include "core/store/config_ini.h"
-#include "platform/device_object.h"
-#include "platform/driver_install.h"
+#include "platform/devices/device_object.h"
+#include "platform/devices/driver_install.h"
 
 #include <QByteArray>
 #include <QObject>

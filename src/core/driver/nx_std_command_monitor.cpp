@@ -14,8 +14,8 @@
 #include "core/driver/nx_hid_event.h"
 #include "core/driver/nx_std_command.h"
 #include "core/records/range_error.h"
-#include "platform/device_notifications.h"
-#include "platform/device_protocol.h"
+#include "platform/devices/device_notifications.h"
+#include "platform/devices/device_protocol.h"
 
 #include <QThread>
 #include <exception>

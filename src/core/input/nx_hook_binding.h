@@ -4,7 +4,7 @@
 // library, so destroying one component never unbinds it under another that is still alive.
 // It also remembers whose callback each kind has, so that a component going away can take its
 // own callback off and is never called afterwards. Main thread only.
-#include "platform/input_hook.h"
+#include "platform/input/input_hook.h"
 
 #include <QString>
 

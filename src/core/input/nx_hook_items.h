@@ -3,7 +3,7 @@
 // sent; the plain ones keep the widths the recorders fill, so that a value narrowed into them
 // is narrowed the same way everywhere.
 #include "core/records/profile_records.h"
-#include "platform/input_hook.h"
+#include "platform/input/input_hook.h"
 
 #include <QString>
 

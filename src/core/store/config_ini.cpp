@@ -1,6 +1,6 @@
 #include "core/store/config_ini.h"
 
-#include "platform/file_reader.h"
+#include "platform/storage/file_reader.h"
 
 #include <QCoreApplication>
 #include <QHash>

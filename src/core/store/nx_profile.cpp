@@ -2,7 +2,7 @@
 
 #include "core/records/range_error.h"
 
-#include "platform/file_reader.h"
+#include "platform/storage/file_reader.h"
 
 #include <QDir>
 #include <QFile>

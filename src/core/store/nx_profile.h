@@ -5,7 +5,7 @@
 //
 // A failed or vetoed load never touches the block: the stored bytes are read aside first and
 // taken only when the load succeeds.
-#include "platform/registry.h"
+#include "platform/storage/registry.h"
 
 #include <QByteArray>
 #include <QString>

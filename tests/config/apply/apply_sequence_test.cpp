@@ -10,8 +10,8 @@
 #include "core/driver/nx_std_command.h"
 #include "core/records/device_memory_map.h"
 #include "core/store/dm.h"
-#include "platform/device_protocol.h"
-#include "platform/pointer_settings.h"
+#include "platform/devices/device_protocol.h"
+#include "platform/pointer/pointer_settings.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "config/dialogs/single_key_form.h"
 
 #include "modal_answer.h"
-#include "platform/gui/qt_input_hook.h"
+#include "platform/input/gui/qt_input_hook.h"
 #include "support/fake_input_hook.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "config/macro/macro_list.h"
 #include "core/records/wide_text.h"
 #include "macro_test_support.h"
-#include "platform/gui/qt_input_hook.h"
+#include "platform/input/gui/qt_input_hook.h"
 #include "support/fake_input_hook.h"
 #include "uikit/controls/text_label.h"
 #include "uikit/menus/menu_popup.h"

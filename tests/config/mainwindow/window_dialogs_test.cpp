@@ -8,7 +8,7 @@
 #include "core/driver/nx_std_command.h"
 #include "core/records/wide_text.h"
 #include "core/store/dm.h"
-#include "platform/pointer_settings.h"
+#include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
 #include "support/fake_input_hook.h"
 #include "support/registry_fixture.h"

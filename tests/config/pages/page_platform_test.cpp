@@ -5,7 +5,7 @@
 #include "config/pages/page_platform.h"
 #include "config/pages/pages_fixture.h"
 #include "core/driver/nx_std_command.h"
-#include "platform/pointer_settings.h"
+#include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
 #include "support/wait_until.h"
 

@@ -8,7 +8,7 @@
 #include "config/pages/pages_fixture.h"
 #include "config/pages/window_page_dialogs.h"
 #include "core/driver/nx_std_command.h"
-#include "platform/pointer_settings.h"
+#include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
 #include "uikit/language/nx_language.h"
 

@@ -4,7 +4,7 @@
 // answer) and records every message. A hung monitor is one whose handler takes longer than
 // the send time-out. The thread is a plain std::thread handing over through a mutex, so the
 // thread checker sees every hand-over.
-#include "platform/window_message_server.h"
+#include "platform/programs/window_message_server.h"
 
 #include <QEventLoop>
 

@@ -1,11 +1,11 @@
 #pragma once
 // Includes the core must never have; the dependency check is run on this folder to show that it
 // notices each of them.
-#include "platform/device_notifications_linux.h"
-#include "platform/driver_install_sysfs.h"
-#include "platform/gui/qt_input_hook.h"
-#include "platform/pointer_settings_gnome.h"
-#include "platform/registry_sqlite.h"
+#include "platform/devices/device_notifications_linux.h"
+#include "platform/devices/driver_install_sysfs.h"
+#include "platform/input/gui/qt_input_hook.h"
+#include "platform/pointer/pointer_settings_gnome.h"
+#include "platform/storage/registry_sqlite.h"
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "core/driver/nx_system_info.h"
-#include "platform/driver_install.h"
-#include "platform/driver_install_sysfs.h"
+#include "platform/devices/driver_install.h"
+#include "platform/devices/driver_install_sysfs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,395 @@
+#include "platform/programs/window_message_server.h"
+
+#include "platform/devices/device_object.h"
+#include "platform/devices/device_protocol.h"
+#include "platform/programs/window_message_local.h"
+#include "platform/programs/window_message_protocol.h"
+#include "platform/runtime/unix_socket.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace tzgm::platform {
+namespace {
+
+// More than two programs ever need; a peer that opens connections without end is refused.
+constexpr std::size_t kMaxConnections = 32;
+// Requests are read one at a time; a peer that streams faster than we answer is held back by
+// the socket's own buffer instead of our memory.
+constexpr qint64 kReadBufferSize = 64 * kWindowRequestSize;
+
+// The listening servers of this process, for senders on a server's own thread (below).
+std::mutex localMutex;
+std::map<QString, WindowMessageServer*>& localServers() {
+    static std::map<QString, WindowMessageServer*> servers;
+    return servers;
+}
+
+QString errnoText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void setError(QString* error, const QString& text) {
+    if (error) {
+        *error = text;
+    }
+}
+
+} // namespace
+
+WindowMessageServer::WindowMessageServer(QString windowClass, QObject* parent)
+    : QObject(parent), windowClass_(std::move(windowClass)) {}
+
+WindowMessageServer::~WindowMessageServer() {
+    *alive_ = false;
+    close();
+}
+
+WindowMessageServer::ListenResult WindowMessageServer::listen(QString* error) {
+    if (isListening()) {
+        return ListenResult::Listening;
+    }
+    const QString path = windowSocketPath(windowClass_, error);
+    if (path.isEmpty()) {
+        return ListenResult::Failed;
+    }
+    const QByteArray native = QFile::encodeName(path);
+
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            setError(error, QStringLiteral("%1 exists and is not a socket").arg(path));
+            return ListenResult::Failed;
+        }
+        // Removing a socket file and listening anew would silently take the name from a
+        // running instance: only a socket that nobody answers on is replaced.
+        int probe = -1;
+        switch (connectUnixSocket(path, &probe)) {
+        case SocketConnect::Connected:
+            ::close(probe);
+            [[fallthrough]];
+        case SocketConnect::Busy:
+            setError(error, QStringLiteral("%1 is served by a running window").arg(path));
+            return ListenResult::AnotherInstance;
+        case SocketConnect::Refused:
+            if (::unlink(native.constData()) != 0 && errno != ENOENT) {
+                setError(error,
+                         QStringLiteral("cannot remove the stale %1: %2").arg(path, errnoText()));
+                return ListenResult::Failed;
+            }
+            break;
+        case SocketConnect::Missing:
+            break;
+        case SocketConnect::Failed:
+            setError(error, QStringLiteral("cannot check %1: %2").arg(path, errnoText()));
+            return ListenResult::Failed;
+        }
+    }
+
+    // Close-on-exec: a program we start must not keep our window reachable after we end.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        setError(error, QStringLiteral("cannot create a socket: %1").arg(errnoText()));
+        return ListenResult::Failed;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const bool taken = errno == EADDRINUSE;
+        setError(error, QStringLiteral("cannot bind %1: %2").arg(path, errnoText()));
+        ::close(fd);
+        return taken ? ListenResult::AnotherInstance : ListenResult::Failed;
+    }
+    // Nobody can connect before listen(), so the mode is right before the first peer comes.
+    if (::chmod(native.constData(), 0600) != 0 || ::lstat(native.constData(), &st) != 0 ||
+        ::listen(fd, 16) != 0) {
+        setError(error, QStringLiteral("cannot serve %1: %2").arg(path, errnoText()));
+        ::unlink(native.constData());
+        ::close(fd);
+        return ListenResult::Failed;
+    }
+    listenFd_ = fd;
+    path_ = path;
+    socketInode_ = st.st_ino;
+    socketDevice_ = st.st_dev;
+    {
+        std::lock_guard lock(localMutex);
+        localServers()[windowClass_] = this;
+    }
+    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &WindowMessageServer::acceptConnections);
+    return ListenResult::Listening;
+}
+
+void WindowMessageServer::close() {
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        delete notifier_;
+        notifier_ = nullptr;
+    }
+    if (listenFd_ >= 0) {
+        {
+            std::lock_guard lock(localMutex);
+            const auto it = localServers().find(windowClass_);
+            if (it != localServers().end() && it->second == this) {
+                localServers().erase(it);
+            }
+        }
+        const QByteArray native = QFile::encodeName(path_);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) == 0 && st.st_ino == socketInode_ &&
+            st.st_dev == socketDevice_) {
+            ::unlink(native.constData());
+        }
+        ::close(listenFd_);
+        listenFd_ = -1;
+    }
+    queue_.clear();
+    while (!connections_.empty()) {
+        dropConnection(connections_.begin()->first);
+    }
+}
+
+void WindowMessageServer::holdMessages() {
+    ++holds_;
+}
+
+void WindowMessageServer::releaseMessages() {
+    if (holds_ > 0 && --holds_ == 0) {
+        scheduleDispatch();
+    }
+}
+
+void WindowMessageServer::acceptConnections() {
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return; // EAGAIN: all taken; anything else: the next notification tries again
+        }
+        // The folder and the socket are the user's own; a peer of another user got in only
+        // through a mistake elsewhere and is turned away.
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+            peer.uid != ::getuid() || connections_.size() >= kMaxConnections) {
+            ::close(fd);
+            continue;
+        }
+        auto* connection = new QLocalSocket(this);
+        if (!connection->setSocketDescriptor(fd, QLocalSocket::ConnectedState,
+                                             QIODevice::ReadWrite)) {
+            ::close(fd);
+            delete connection;
+            continue;
+        }
+        connection->setReadBufferSize(kReadBufferSize);
+        connections_[connection] = false;
+        connect(connection, &QLocalSocket::readyRead, this,
+                [this, connection] { readRequests(connection); });
+        connect(connection, &QLocalSocket::disconnected, this,
+                [this, connection] { dropConnection(connection); });
+        // Bytes may have come with the connection, before readyRead was connected.
+        readRequests(connection);
+    }
+}
+
+void WindowMessageServer::readRequests(QLocalSocket* connection) {
+    for (;;) {
+        const auto it = connections_.find(connection);
+        if (it == connections_.end() || it->second ||
+            connection->bytesAvailable() < static_cast<qint64>(kWindowRequestSize)) {
+            return;
+        }
+        WindowRequestBytes bytes{};
+        if (connection->read(reinterpret_cast<char*>(bytes.data()), bytes.size()) !=
+            static_cast<qint64>(bytes.size())) {
+            dropConnection(connection);
+            return;
+        }
+        const auto request = decodeWindowRequest(bytes.data());
+        if (!request) {
+            // Not our protocol: nothing that follows can be framed, so the peer goes.
+            dropConnection(connection);
+            return;
+        }
+        if (request->reserved != 0) {
+            reply(connection, kErrorInvalidParameter, 0);
+            continue;
+        }
+        const auto kind = static_cast<WindowRequestKind>(request->kind);
+        if (kind != WindowRequestKind::Send && kind != WindowRequestKind::Post &&
+            kind != WindowRequestKind::BringToFront) {
+            reply(connection, kErrorInvalidFunction, 0);
+            continue;
+        }
+        queue_.push_back(
+            {connection, request->kind, request->msg, request->wParam, request->lParam});
+        scheduleDispatch();
+        if (kind == WindowRequestKind::Post) {
+            reply(connection, kErrorSuccess, 0);
+            continue;
+        }
+        it->second = true; // the next request waits for this one's answer
+        return;
+    }
+}
+
+void WindowMessageServer::dropConnection(QLocalSocket* connection) {
+    const auto it = connections_.find(connection);
+    if (it == connections_.end()) {
+        return;
+    }
+    connections_.erase(it);
+    // Queued messages of a sender that went are still handled, as on Windows; only their
+    // answers have nowhere to go.
+    for (Pending& p : queue_) {
+        if (p.connection == connection) {
+            p.connection = nullptr;
+        }
+    }
+    connection->disconnect(this);
+    connection->abort();
+    connection->deleteLater();
+}
+
+void WindowMessageServer::reply(QLocalSocket* connection, std::uint32_t status,
+                                std::int64_t result) {
+    WindowReply r;
+    r.status = status;
+    r.result = result;
+    const auto bytes = encodeWindowReply(r);
+    connection->write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Out now: the next handler may run long without returning to the event loop.
+    connection->flush();
+}
+
+void WindowMessageServer::scheduleDispatch() {
+    if (dispatchScheduled_) {
+        return;
+    }
+    dispatchScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            dispatchScheduled_ = false;
+            dispatchQueued();
+        },
+        Qt::QueuedConnection);
+}
+
+bool WindowMessageServer::deliverLocally(std::uint16_t kind, std::uint32_t msg, std::int64_t wParam,
+                                         std::int64_t lParam, std::int64_t* result,
+                                         std::uint32_t* status) {
+    *result = 0;
+    *status = kErrorSuccess;
+    if (kind == static_cast<std::uint16_t>(WindowRequestKind::Post) || dispatching_ || holds_ > 0 ||
+        !queue_.empty()) {
+        // Its turn comes after what waits already. A send cannot wait for it on this very
+        // thread: it fails as a send to a busy window of another thread does, and the
+        // message is still handled in its turn.
+        queue_.push_back({nullptr, kind, msg, wParam, lParam});
+        scheduleDispatch();
+        if (kind != static_cast<std::uint16_t>(WindowRequestKind::Post)) {
+            *status = kErrorTimeout;
+        }
+        return true;
+    }
+    // Idle: the handler runs at once, as a window procedure does for a send from its own
+    // thread.
+    dispatching_ = true;
+    const std::shared_ptr<bool> alive = alive_;
+    try {
+        if (kind == static_cast<std::uint16_t>(WindowRequestKind::BringToFront)) {
+            if (frontHandler_) {
+                frontHandler_();
+            }
+        } else if (messageHandler_) {
+            *result = messageHandler_(msg, wParam, lParam);
+        }
+    } catch (...) {
+        *result = 0;
+        *status = kErrorGenFailure;
+    }
+    if (*alive) {
+        dispatching_ = false;
+        if (!queue_.empty()) {
+            scheduleDispatch();
+        }
+    }
+    return true;
+}
+
+bool deliverToLocalWindow(const QString& windowClass, std::uint16_t kind, std::uint32_t msg,
+                          std::int64_t wParam, std::int64_t lParam, std::int64_t* result,
+                          std::uint32_t* status) {
+    WindowMessageServer* server = nullptr;
+    {
+        std::lock_guard lock(localMutex);
+        const auto it = localServers().find(windowClass);
+        if (it == localServers().end() || it->second->thread() != QThread::currentThread()) {
+            return false;
+        }
+        server = it->second;
+    }
+    // Only this thread closes or destroys that server, so it stays valid from here on.
+    return server->deliverLocally(kind, msg, wParam, lParam, result, status);
+}
+
+void WindowMessageServer::dispatchQueued() {
+    if (dispatching_ || holds_ > 0) {
+        return; // the running loop below, or releaseMessages, takes them in turn
+    }
+    dispatching_ = true;
+    const std::shared_ptr<bool> alive = alive_;
+    while (!queue_.empty() && holds_ == 0) {
+        const Pending item = queue_.front();
+        queue_.pop_front();
+        QPointer<QLocalSocket> connection = item.connection;
+        std::uint32_t status = kErrorSuccess;
+        std::int64_t result = 0;
+        try {
+            if (item.kind == static_cast<std::uint16_t>(WindowRequestKind::BringToFront)) {
+                if (frontHandler_) {
+                    frontHandler_();
+                }
+            } else if (messageHandler_) {
+                result = messageHandler_(item.msg, item.wParam, item.lParam);
+            }
+        } catch (...) {
+            status = kErrorGenFailure;
+            result = 0;
+        }
+        if (!*alive) {
+            return; // the handler destroyed the window
+        }
+        if (item.kind == static_cast<std::uint16_t>(WindowRequestKind::Post) || !connection) {
+            continue;
+        }
+        const auto it = connections_.find(connection.data());
+        if (it == connections_.end()) {
+            continue;
+        }
+        it->second = false;
+        // Writing may find the peer gone and drop the connection; readRequests looks again.
+        reply(connection.data(), status, result);
+        readRequests(connection.data());
+    }
+    dispatching_ = false;
+}
+
+} // namespace tzgm::platform
