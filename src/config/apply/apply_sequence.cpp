@@ -43,20 +43,24 @@ void TApplySequence::CorrectSlotBindings() {
     }
 }
 
+bool TApplySequence::CannotEncode(int profileIndex, const QString& reason) {
+    FLastMessage =
+        uikit::Translate(kCannotEncodeText).arg(profileIndex + 1) + QLatin1Char('\n') + reason;
+    return false;
+}
+
 bool TApplySequence::EncodeBothSlots(TApplyImage& image) {
     // The profile record is large; the private copy lives on the heap.
     auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
     for (int slot = 0; slot < 2; ++slot) {
         const int index = slotProfile(FDM, slot);
+        if (!FDM.ReadProfileInfo(*profile, index)) {
+            return CannotEncode(index, QStringLiteral("the stored profile cannot be read"));
+        }
         try {
-            if (!FDM.ReadProfileInfo(*profile, index)) {
-                throw RangeError("the stored profile cannot be read");
-            }
             image.Slot[slot] = EncodeProfileBlocks(*profile);
         } catch (const RangeError& error) {
-            FLastMessage = uikit::Translate(kCannotEncodeText).arg(index + 1) + QLatin1Char('\n') +
-                           QString::fromStdString(error.what());
-            return false;
+            return CannotEncode(index, QString::fromStdString(error.what()));
         }
     }
     try {
@@ -65,9 +69,7 @@ bool TApplySequence::EncodeBothSlots(TApplyImage& image) {
         image.ModeSlot = narrowTo<Byte>(
             checkedRange(FState.ActiveModeSlot, 0, 1, "active mode slot"), "active mode slot");
     } catch (const RangeError& error) {
-        FLastMessage = uikit::Translate(kCannotEncodeText).arg(FDM.FProfileIndex + 1) +
-                       QLatin1Char('\n') + QString::fromStdString(error.what());
-        return false;
+        return CannotEncode(FDM.FProfileIndex, QString::fromStdString(error.what()));
     }
     return true;
 }

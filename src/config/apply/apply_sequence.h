@@ -61,6 +61,8 @@ private:
     };
     // False (with the message) when a value does not fit the mouse.
     bool EncodeBothSlots(TApplyImage& image);
+    // Sets the message that profile profileIndex cannot be written, for reason; gives false.
+    bool CannotEncode(int profileIndex, const QString& reason);
     ApplyResult EndWithoutWriting(ApplyResult result, const QString& text);
     ApplyResult EndAfterFailure(Cardinal code);
     void TellMonitor();

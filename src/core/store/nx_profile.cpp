@@ -242,17 +242,17 @@ bool TnxProfile::saveFile(const QString& path) {
     return true;
 }
 
-bool TnxProfile::LoadStreamFromFile(const QString& strFilewithpath) {
+bool TnxProfile::LoadStreamFromFile(const QString& strFileWithPath) {
     FLastError.clear();
-    if (!fileExists(strFilewithpath)) {
+    if (!fileExists(strFileWithPath)) {
         // Nothing is read here: the reader only names what is missing or is a folder.
-        FLastError = platform::readFile(strFilewithpath, FMinimumBlockSize, kMaxFileSize).message;
+        FLastError = platform::readFile(strFileWithPath, FMinimumBlockSize, kMaxFileSize).message;
         return false;
     }
     if (vetoed(OnBeforeLoadFromFile)) {
         return false;
     }
-    return loadFile(strFilewithpath);
+    return loadFile(strFileWithPath);
 }
 
 bool TnxProfile::SaveStreamToFile(const QString& strFileWithPath) {

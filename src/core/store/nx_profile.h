@@ -63,7 +63,7 @@ public:
 
     // Only a regular file of MinimumBlockSize to kMaxFileSize bytes is loaded; a FIFO or a
     // device is refused without waiting on it.
-    bool LoadStreamFromFile(const QString& strFilewithpath);
+    bool LoadStreamFromFile(const QString& strFileWithPath);
     // Creates a missing folder (one level); writes beside the target and renames over it, so
     // the old file stays whole when the save fails.
     bool SaveStreamToFile(const QString& strFileWithPath);

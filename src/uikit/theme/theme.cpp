@@ -82,8 +82,8 @@ QFont UiFont(int pixelSize, bool bold) {
 }
 
 QFont FormFont(const QString& family, int pixelSize, bool bold) {
-    // Every face the forms name (Tahoma, Arial, the CJK faces of the original skins) maps to
-    // the suite's face: one look, with the form's size and weight.
+    // The forms name their faces (Tahoma, Arial, a CJK face) per control; all of them map to
+    // the suite's one face, keeping only the size and weight the form gives.
     Q_UNUSED(family);
     return UiFont(pixelSize, bold);
 }
