@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# bench/startup.sh [RUNS]: cold start of tzGMConfig to its first painted window, against a bare
-# Qt window of the same size, and tzGMConfig's resident memory once it is up; under Xvfb.
-# Goals: first window within 1.5 times the bare window (about 0.15 s on our machines), resident
-# memory below 45 MB. The registry is made by a first start that is not counted (it writes the
-# default settings block), as every later start of a user finds it; each run gets a fresh
-# runtime folder, and the program runs from a folder of its own, so no monitor is started.
+# bench/startup.sh [ROUNDS]: start-up of tzGMConfig against a bare Qt window of the same size
+# (819 x 595) holding one label, both timed from the X server's side: from the launch to the
+# first drawing (DAMAGE) into the program's first top-level window at least 300 px wide. The
+# two are launched in turn, round after round (default 11 rounds), under one Xvfb; the
+# medians, their ratio and tzGMConfig's resident memory one second after its first drawing
+# are printed. Goals: ratio at most 1.3, resident memory at most 38 MB.
+#
+# The registry is made by a first start that is not counted (it writes the default settings
+# block), as every later start of a user finds it; each run gets a fresh runtime folder, and
+# the program runs from a folder of its own, so no monitor is started.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-15}
+rounds=${1:-11}
 build=${TZGM_BENCH_BUILD_DIR:-$root/build-bench}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTZGM_BUILD_TESTS=OFF \
     -DTZGM_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tzGMConfig bare-window tzgm_nx_local >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tzGMConfig bare-window first-damage tzgm_nx_local \
+    >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,11 +27,9 @@ cp "$build/bin/tzGMConfig" "$build/bin/config.ini" "$work/program/"
 [ -d "$build/bin/image" ] && cp -r "$build/bin/image" "$work/program/"
 
 measure=$(cat <<'PY'
-import os, re, statistics, subprocess, sys, tempfile, time
+import os, statistics, subprocess, sys, tempfile
 
-runs = int(sys.argv[1])
-programs = [("bare Qt window", sys.argv[2]), ("tzGMConfig", sys.argv[3])]
-
+rounds, probe, bare, config = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
 config_home = tempfile.mkdtemp()
 
 def one(path):
@@ -34,51 +37,34 @@ def one(path):
         runtime = os.path.join(home, "runtime")
         os.mkdir(runtime, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=config_home,
-                   QT_QPA_PLATFORM="xcb", QT_LOGGING_RULES="tzgm.startup.info=true")
-        start = time.monotonic_ns()
-        p = subprocess.Popen([path], env=env, stderr=subprocess.PIPE, text=True)
-        painted = None
-        deadline = time.monotonic() + 20
-        while painted is None and time.monotonic() < deadline:
-            line = p.stderr.readline()
-            if not line:
-                break
-            m = re.search(r"first paint (\d+)", line)
-            if m:
-                painted = int(m.group(1))
-        time.sleep(0.5)
-        rss = None
-        try:
-            with open(f"/proc/{p.pid}/status") as f:
-                for l in f:
-                    if l.startswith("VmRSS:"):
-                        rss = int(l.split()[1]) / 1024.0
-        except OSError:
-            pass
-        p.terminate()
-        try:
-            p.wait(5)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
-        if painted is None:
-            raise SystemExit(f"{path}: no first paint reported")
-        return (painted - start) / 1e6, rss
+                   QT_QPA_PLATFORM="xcb")
+        out = subprocess.run([probe, "--", path], env=env, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True, timeout=60)
+        fields = out.stdout.split()
+        if out.returncode != 0 or len(fields) != 4:
+            raise SystemExit(f"{path}: no window drawn ({out.stdout.strip()})")
+        return float(fields[1]), int(fields[3]) / 1024.0
 
-results = {}
-for name, path in programs:
-    first = one(path)  # also warms the file cache: "cold" is a cold process, not a cold disk
-    if name == "tzGMConfig":
-        print(f"{name:15s} first start ever (registry created) {first[0]:7.1f} ms")
-    samples = [one(path) for _ in range(runs)]
-    ms = statistics.median(s[0] for s in samples)
-    rss = statistics.median(s[1] for s in samples if s[1] is not None)
-    results[name] = (ms, rss)
-    print(f"{name:15s} first paint median {ms:7.1f} ms (min {min(s[0] for s in samples):.1f}, "
-          f"max {max(s[0] for s in samples):.1f}), resident {rss:5.1f} MB, {runs} runs")
-bare, cfg = results["bare Qt window"], results["tzGMConfig"]
-ratio = cfg[0] / bare[0]
-print(f"tzGMConfig / bare window: {ratio:.2f} (goal <= 1.5); resident {cfg[1]:.1f} MB (goal < 45)")
+one(config)  # creates the registry; also warms the file cache for both
+one(bare)
+samples = {"bare": [], "config": []}
+for _ in range(rounds):
+    samples["bare"].append(one(bare))
+    samples["config"].append(one(config))
+
+def report(name, rows):
+    ms = [r[0] for r in rows]
+    rss = statistics.median(r[1] for r in rows)
+    print(f"{name:28s} first drawing median {statistics.median(ms):6.1f} ms "
+          f"(min {min(ms):.1f}, max {max(ms):.1f}), resident {rss:5.1f} MB")
+    return statistics.median(ms), rss
+
+b = report("bare Qt window with a label", samples["bare"])
+c = report("tzGMConfig", samples["config"])
+ratios = sorted(cr[0] / br[0] for br, cr in zip(samples["bare"], samples["config"]))
+print(f"tzGMConfig / bare window: {c[0] / b[0]:.2f} (median of round ratios "
+      f"{statistics.median(ratios):.2f}; goal <= 1.3), {rounds} rounds; "
+      f"resident {c[1]:.1f} MB (goal <= 38)")
 PY
 )
 
@@ -89,4 +75,5 @@ run() {
         "$@"
     fi
 }
-run python3 -c "$measure" "$runs" "$build/bench/bare-window" "$work/program/tzGMConfig"
+run python3 -c "$measure" "$rounds" "$build/bench/first-damage" "$build/bench/bare-window" \
+    "$work/program/tzGMConfig"
