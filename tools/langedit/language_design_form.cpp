@@ -3,6 +3,7 @@
 #include "untranslated_cell_delegate.h"
 
 #include "uikit/language/locale_lists.h"
+#include "uikit/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,6 +32,21 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) 
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     return button;
+}
+
+// The chosen tab in the accent, as everywhere in the suite.
+QString TabBarStyle() {
+    using namespace uikit::theme;
+    return QStringLiteral("QTabBar::tab { background: %1; color: %2; border: 1px solid %3;"
+                          " border-bottom: 2px solid %3; border-top-left-radius: %6px;"
+                          " border-top-right-radius: %6px; padding: 5px 12px; margin-right: 2px; }"
+                          "QTabBar::tab:hover { background: %4; color: %5; }"
+                          "QTabBar::tab:selected { background: %4; color: %7;"
+                          " border-bottom: 2px solid %7; }")
+        .arg(Panel().name(), TextSecondary().name(), Border().name(), HotSurface().name(),
+             Text().name())
+        .arg(kCornerRadius)
+        .arg(Accent().name());
 }
 
 QString CellText(const QTableWidget* grid, int row, int column) {
@@ -76,6 +92,7 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     // tab's tool tip).
     TabControl1->setUsesScrollButtons(false);
     TabControl1->setElideMode(Qt::ElideRight);
+    TabControl1->tabBar()->setStyleSheet(TabBarStyle());
 
     auto* statusBar = new QWidget(this);
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -105,6 +122,11 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     PopupTextList->setObjectName(QStringLiteral("PopupTextList"));
     PopupTextList->setModal(true);
     PopupTextList->resize(760, 480);
+    // The title stands in the popup too: the window's own title bar is the desktop's, which
+    // a borderless desktop does not draw.
+    LabelTextListTitle = new QLabel(PopupTextList);
+    LabelTextListTitle->setObjectName(QStringLiteral("LabelTextListTitle"));
+    LabelTextListTitle->setFont(uikit::theme::UiFont(15, true));
     MemoTextList = new QPlainTextEdit(PopupTextList);
     MemoTextList->setObjectName(QStringLiteral("MemoTextList"));
     MemoTextList->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -112,7 +134,7 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     strip->setObjectName(QStringLiteral("Layout2"));
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    auto* hint = new QLabel(QStringLiteral("One line a text: source=translation"), strip);
+    auto* hint = new QLabel(QStringLiteral("One line per text: source=translation"), strip);
     hint->setObjectName(QStringLiteral("LabelTextListHint"));
     hint->setForegroundRole(QPalette::PlaceholderText);
     auto* saveList = MakeButton("BtnSaveTextList", QStringLiteral("Save"), strip);
@@ -122,6 +144,7 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     stripLayout->addWidget(saveList);
     stripLayout->addWidget(cancelList);
     auto* popupLayout = new QVBoxLayout(PopupTextList);
+    popupLayout->addWidget(LabelTextListTitle);
     popupLayout->addWidget(MemoTextList, 1);
     popupLayout->addWidget(strip);
 
@@ -255,6 +278,7 @@ void TnxLanguageDesignForm::AddLanguage(int comboRow) {
     if (comboRow < 0 || comboRow >= byLangId.size()) {
         return;
     }
+    LangCombo->setCurrentIndex(comboRow);
     const QString title = byLangId[comboRow].name;
     for (int tab = 0; tab < TabControl1->count(); ++tab) {
         if (TabControl1->tabText(tab) == title) {
@@ -399,8 +423,10 @@ void TnxLanguageDesignForm::OpenTextList() {
         }
     }
     MemoTextList->setPlainText(lines.join(QLatin1Char('\n')));
-    PopupTextList->setWindowTitle(QStringLiteral("Text List: ") +
-                                  TabControl1->tabText(TabControl1->currentIndex()));
+    const QString title =
+        QStringLiteral("Text List: ") + TabControl1->tabText(TabControl1->currentIndex());
+    PopupTextList->setWindowTitle(title);
+    LabelTextListTitle->setText(title);
     PopupTextList->open();
 }
 

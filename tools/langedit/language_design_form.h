@@ -19,6 +19,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -81,6 +82,7 @@ private:
     QPushButton* BtnNextPage;
     QTabWidget* TabControl1;
     QDialog* PopupTextList;
+    QLabel* LabelTextListTitle;
     QPlainTextEdit* MemoTextList;
     QLineEdit* TBConstText;
     uikit::TnxLanguage* nxLanguage1;

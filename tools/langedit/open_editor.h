@@ -10,7 +10,6 @@ namespace tzgm::langedit {
 // Loads fileName into language when the file exists and opens the editor on it, saving back
 // to fileName. Null with *error when the file cannot be read.
 std::unique_ptr<TnxLanguageDesignForm> OpenLanguageEditor(uikit::TnxLanguage* language,
-                                                          const QString& fileName,
-                                                          QString* error);
+                                                          const QString& fileName, QString* error);
 
 } // namespace tzgm::langedit
