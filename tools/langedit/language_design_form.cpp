@@ -183,6 +183,12 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     LoadLanguageAndCreateTranslateTabList(lang);
 }
 
+TnxLanguageDesignForm::~TnxLanguageDesignForm() {
+    // The tab control drops its pages while the form's widgets are destroyed, after this
+    // destructor: its selection changes must no longer page a form that is gone.
+    disconnect(TabControl1, nullptr, this, nullptr);
+}
+
 const LanguageTable* TnxLanguageDesignForm::TableNamed(const QString& name) const {
     const int index = FLang->GetLanguageIndexByShortID(name);
     return index < 0 ? nullptr : &FLang->Languages()[size_t(index)];

@@ -34,6 +34,7 @@ class TnxLanguageDesignForm : public QWidget {
 public:
     // Edits lang's languages; saving writes them to fileName. lang must outlive the form.
     TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString fileName, QWidget* parent = nullptr);
+    ~TnxLanguageDesignForm() override;
 
     void LoadLanguageAndCreateTranslateTabList(uikit::TnxLanguage* lang);
 
