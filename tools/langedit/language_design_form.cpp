@@ -1,6 +1,9 @@
 #include "language_design_form.h"
 
+#include "untranslated_cell_delegate.h"
+
 #include "uikit/language/locale_lists.h"
+#include "uikit/theme/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,6 +13,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -29,6 +34,21 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) 
     return button;
 }
 
+// The chosen tab in the accent, as everywhere in the suite.
+QString TabBarStyle() {
+    using namespace uikit::theme;
+    return QStringLiteral("QTabBar::tab { background: %1; color: %2; border: 1px solid %3;"
+                          " border-bottom: 2px solid %3; border-top-left-radius: %6px;"
+                          " border-top-right-radius: %6px; padding: 5px 12px; margin-right: 2px; }"
+                          "QTabBar::tab:hover { background: %4; color: %5; }"
+                          "QTabBar::tab:selected { background: %4; color: %7;"
+                          " border-bottom: 2px solid %7; }")
+        .arg(Panel().name(), TextSecondary().name(), Border().name(), HotSurface().name(),
+             Text().name())
+        .arg(kCornerRadius)
+        .arg(Accent().name());
+}
+
 QString CellText(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
     return item != nullptr ? item->text() : QString();
@@ -41,7 +61,8 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     : QWidget(parent), FLang(lang), FFileName(std::move(fileName)) {
     setObjectName(QStringLiteral("TnxLanguageDesignForm"));
     setWindowTitle(QStringLiteral("Language Translate"));
-    resize(900, 520);
+    // Wide enough for a page of eight tabs under their full locale names.
+    resize(1280, 640);
 
     auto* toolBar = new QWidget(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
@@ -56,16 +77,22 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     }
     auto* add = MakeButton("BtnAddLanguage", QStringLiteral("Add Language"), toolBar);
     auto* remove = MakeButton("BtnDelet", QStringLiteral("Delete Language"), toolBar);
-    auto* prev = MakeButton("BtnPrevPage", QStringLiteral("Prev Page"), toolBar);
-    auto* next = MakeButton("BtnNextPage", QStringLiteral("Next Page"), toolBar);
+    BtnPrevPage = MakeButton("BtnPrevPage", QStringLiteral("Prev Page"), toolBar);
+    BtnNextPage = MakeButton("BtnNextPage", QStringLiteral("Next Page"), toolBar);
     top->addWidget(label);
     top->addWidget(LangCombo, 1);
-    for (auto* button : {add, remove, prev, next}) {
+    for (auto* button : {add, remove, BtnPrevPage, BtnNextPage}) {
         top->addWidget(button);
     }
 
     TabControl1 = new QTabWidget(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    // Paging is ours: the bar's own scroll arrows would page a second way beside Prev/Next
+    // Page. In a window narrowed below a page, the names shorten instead (the full name is the
+    // tab's tool tip).
+    TabControl1->setUsesScrollButtons(false);
+    TabControl1->setElideMode(Qt::ElideRight);
+    TabControl1->tabBar()->setStyleSheet(TabBarStyle());
 
     auto* statusBar = new QWidget(this);
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -94,19 +121,42 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     PopupTextList = new QDialog(this);
     PopupTextList->setObjectName(QStringLiteral("PopupTextList"));
     PopupTextList->setModal(true);
-    PopupTextList->resize(700, 450);
+    PopupTextList->resize(760, 480);
+    // The title stands in the popup too: the window's own title bar is the desktop's, which
+    // a borderless desktop does not draw.
+    LabelTextListTitle = new QLabel(PopupTextList);
+    LabelTextListTitle->setObjectName(QStringLiteral("LabelTextListTitle"));
+    LabelTextListTitle->setFont(uikit::theme::UiFont(15, true));
     MemoTextList = new QPlainTextEdit(PopupTextList);
     MemoTextList->setObjectName(QStringLiteral("MemoTextList"));
     MemoTextList->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* saveList = MakeButton("BtnSaveTextList", QStringLiteral("Save"), PopupTextList);
+    auto* strip = new QWidget(PopupTextList);
+    strip->setObjectName(QStringLiteral("Layout2"));
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    auto* hint = new QLabel(QStringLiteral("One line per text: source=translation"), strip);
+    hint->setObjectName(QStringLiteral("LabelTextListHint"));
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    auto* saveList = MakeButton("BtnSaveTextList", QStringLiteral("Save"), strip);
+    saveList->setDefault(true);
+    auto* cancelList = MakeButton("BtnCancelTextList", QStringLiteral("Cancel"), strip);
+    stripLayout->addWidget(hint, 1);
+    stripLayout->addWidget(saveList);
+    stripLayout->addWidget(cancelList);
     auto* popupLayout = new QVBoxLayout(PopupTextList);
+    popupLayout->addWidget(LabelTextListTitle);
     popupLayout->addWidget(MemoTextList, 1);
-    popupLayout->addWidget(saveList, 0, Qt::AlignRight);
+    popupLayout->addWidget(strip);
 
     connect(add, &QPushButton::clicked, this, [this] { AddLanguage(LangCombo->currentIndex()); });
     connect(remove, &QPushButton::clicked, this, &TnxLanguageDesignForm::DeleteLanguage);
-    connect(prev, &QPushButton::clicked, this, &TnxLanguageDesignForm::PrevPage);
-    connect(next, &QPushButton::clicked, this, &TnxLanguageDesignForm::NextPage);
+    connect(BtnPrevPage, &QPushButton::clicked, this, &TnxLanguageDesignForm::PrevPage);
+    connect(BtnNextPage, &QPushButton::clicked, this, &TnxLanguageDesignForm::NextPage);
+    connect(TabControl1, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (!FPaging) {
+            PageTo(tab);
+        }
+    });
     connect(addText, &QPushButton::clicked, this, [this] { AddConstText(TBConstText->text()); });
     connect(delText, &QPushButton::clicked, this, [this] {
         if (auto* grid = gridAt(TabControl1->currentIndex())) {
@@ -118,6 +168,7 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
         SaveTextList();
         PopupTextList->accept();
     });
+    connect(cancelList, &QPushButton::clicked, PopupTextList, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
         QString error;
         if (SaveToLanguageFile(&error)) {
@@ -130,6 +181,12 @@ TnxLanguageDesignForm::TnxLanguageDesignForm(uikit::TnxLanguage* lang, QString f
     // The editor's own texts follow the current language like any registered form.
     nxLanguage1 = new uikit::TnxLanguage(this, QString());
     LoadLanguageAndCreateTranslateTabList(lang);
+}
+
+TnxLanguageDesignForm::~TnxLanguageDesignForm() {
+    // The tab control drops its pages while the form's widgets are destroyed, after this
+    // destructor: its selection changes must no longer page a form that is gone.
+    disconnect(TabControl1, nullptr, this, nullptr);
 }
 
 const LanguageTable* TnxLanguageDesignForm::TableNamed(const QString& name) const {
@@ -146,8 +203,7 @@ QString TnxLanguageDesignForm::languageNameAt(int tab) const {
     return grid != nullptr ? grid->property(kLanguageNameProperty).toString() : QString();
 }
 
-void TnxLanguageDesignForm::FillGrid(QTableWidget* grid, const QString& languageName,
-                                     bool sourceAsDefault) {
+void TnxLanguageDesignForm::FillGrid(QTableWidget* grid, const QString& languageName) {
     const LanguageTable* table = TableNamed(languageName);
     // A tab without a table yet keeps what was typed into it.
     QHash<QString, QString> typed;
@@ -163,11 +219,11 @@ void TnxLanguageDesignForm::FillGrid(QTableWidget* grid, const QString& language
         auto* sourceItem = new QTableWidgetItem(source);
         sourceItem->setFlags(sourceItem->flags() & ~Qt::ItemIsEditable);
         grid->setItem(row, 0, sourceItem);
+        // No translation leaves the cell empty: the source text in its place would be saved
+        // as a translation and hide the row from the list of missing texts.
         QString translation;
         if (table != nullptr) {
-            if (!table->lookUp(source, &translation) && sourceAsDefault) {
-                translation = source;
-            }
+            table->lookUp(source, &translation);
         } else {
             translation = typed.value(source);
         }
@@ -175,8 +231,7 @@ void TnxLanguageDesignForm::FillGrid(QTableWidget* grid, const QString& language
     }
 }
 
-int TnxLanguageDesignForm::AddTab(const QString& title, const QString& languageName,
-                                  bool fromTable) {
+int TnxLanguageDesignForm::AddTab(const QString& title, const QString& languageName) {
     auto* grid = new QTableWidget(0, 2);
     grid->setObjectName(QStringLiteral("Grid_") + languageName);
     grid->setHorizontalHeaderLabels({QStringLiteral("Text"), QStringLiteral("Translation")});
@@ -186,23 +241,13 @@ int TnxLanguageDesignForm::AddTab(const QString& title, const QString& languageN
     // One line a row, as the text stands: leading blanks belong to a source text.
     grid->setWordWrap(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->setItemDelegateForColumn(1, new UntranslatedCellDelegate(0, grid));
     grid->setProperty(kLanguageNameProperty, languageName);
     grid->setToolTip(languageName);
-    FillGrid(grid, fromTable ? languageName : QString(), true);
-    if (!fromTable) {
-        // A new language starts from what the component knows under its name, else empty.
-        const LanguageTable* table = TableNamed(languageName);
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            QString translation;
-            if (table != nullptr) {
-                table->lookUp(CellText(grid, row, 0), &translation);
-            }
-            grid->item(row, 1)->setText(translation);
-        }
-    }
+    FillGrid(grid, languageName);
     const int index = TabControl1->addTab(grid, title);
-    TabControl1->setCurrentIndex(index);
-    ShowPage();
+    TabControl1->setTabToolTip(index,
+                               title + QStringLiteral(" (") + languageName + QLatin1Char(')'));
     return index;
 }
 
@@ -225,9 +270,13 @@ void TnxLanguageDesignForm::LoadLanguageAndCreateTranslateTabList(uikit::TnxLang
             shown = shown || TabControl1->tabText(tab) == title;
         }
         if (!shown) {
-            AddTab(title, language.name(), true);
+            AddTab(title, language.name());
         }
     }
+    // Each new tab is selected in turn, so the last one ends selected; the paging starts at the
+    // first tab, and the selection is the last tab that first page shows.
+    ShowPage();
+    SelectTab(std::min(int(TabControl1->count()), kTabsPerPage) - 1);
 }
 
 void TnxLanguageDesignForm::AddLanguage(int comboRow) {
@@ -235,14 +284,15 @@ void TnxLanguageDesignForm::AddLanguage(int comboRow) {
     if (comboRow < 0 || comboRow >= byLangId.size()) {
         return;
     }
+    LangCombo->setCurrentIndex(comboRow);
     const QString title = byLangId[comboRow].name;
     for (int tab = 0; tab < TabControl1->count(); ++tab) {
         if (TabControl1->tabText(tab) == title) {
-            TabControl1->setCurrentIndex(tab);
+            SelectTab(tab);
             return;
         }
     }
-    AddTab(title, uikit::LanguageNamesByShortID()[comboRow].key, false);
+    SelectTab(AddTab(title, uikit::LanguageNamesByShortID()[comboRow].key));
 }
 
 void TnxLanguageDesignForm::DeleteLanguage() {
@@ -262,13 +312,42 @@ void TnxLanguageDesignForm::DeleteLanguage() {
     }
     FFirstTab = std::min(FFirstTab, std::max(0, TabControl1->count() - 1));
     ShowPage();
-    TabControl1->setCurrentIndex(TabControl1->count() == 0 ? -1 : std::max(0, tab - 1));
+    SelectTab(TabControl1->count() == 0 ? -1 : std::max(0, tab - 1));
+}
+
+void TnxLanguageDesignForm::SelectTab(int tab) {
+    PageTo(tab);
+    TabControl1->setCurrentIndex(tab);
+}
+
+void TnxLanguageDesignForm::PageTo(int tab) {
+    if (tab < 0 || tab >= TabControl1->count()) {
+        return;
+    }
+    if (tab < FFirstTab) {
+        FFirstTab = tab;
+    } else if (tab >= FFirstTab + kTabsPerPage) {
+        FFirstTab = tab - kTabsPerPage + 1;
+    }
+    ShowPage();
 }
 
 void TnxLanguageDesignForm::ShowPage() {
-    for (int tab = 0; tab < TabControl1->count(); ++tab) {
-        TabControl1->setTabVisible(tab, tab >= FFirstTab && tab < FFirstTab + kTabsPerPage);
+    const QScopedValueRollback paging(FPaging, true);
+    const int count = TabControl1->count();
+    const int last = std::min(FFirstTab + kTabsPerPage, count) - 1;
+    const int selected = TabControl1->currentIndex();
+    for (int tab = 0; tab < count; ++tab) {
+        TabControl1->setTabVisible(tab, tab >= FFirstTab && tab <= last);
     }
+    // The tab bar moves the selection on its own while tabs are shown and hidden. The
+    // selection stays where it was when its tab is on the page, else goes to the nearest tab
+    // of the page.
+    if (selected >= 0 && last >= FFirstTab) {
+        TabControl1->setCurrentIndex(std::clamp(selected, FFirstTab, last));
+    }
+    BtnPrevPage->setEnabled(FFirstTab >= 1);
+    BtnNextPage->setEnabled(count - FFirstTab >= kTabsPerPage + 1);
 }
 
 void TnxLanguageDesignForm::PrevPage() {
@@ -307,7 +386,7 @@ void TnxLanguageDesignForm::AddCollectedTexts(const QStringList& texts) {
     }
     FLang->SetLanguageData(data);
     for (int tab = 0; tab < TabControl1->count(); ++tab) {
-        FillGrid(gridAt(tab), languageNameAt(tab), true);
+        FillGrid(gridAt(tab), languageNameAt(tab));
     }
 }
 
@@ -350,6 +429,10 @@ void TnxLanguageDesignForm::OpenTextList() {
         }
     }
     MemoTextList->setPlainText(lines.join(QLatin1Char('\n')));
+    const QString title =
+        QStringLiteral("Text List: ") + TabControl1->tabText(TabControl1->currentIndex());
+    PopupTextList->setWindowTitle(title);
+    LabelTextListTitle->setText(title);
     PopupTextList->open();
 }
 
@@ -370,7 +453,7 @@ void TnxLanguageDesignForm::SaveTextList() {
         data.languages.push_back(table);
     }
     FLang->SetLanguageData(data);
-    FillGrid(gridAt(tab), name, true);
+    FillGrid(gridAt(tab), name);
 }
 
 bool TnxLanguageDesignForm::SaveToLanguageFile(QString* error) {
@@ -401,6 +484,12 @@ bool TnxLanguageDesignForm::SaveToLanguageFile(QString* error) {
             }
         }
         found->setLines(lines);
+    }
+    if (data.languages.empty()) {
+        if (error != nullptr) {
+            *error = QStringLiteral("There is no language to save. Add a language before saving.");
+        }
+        return false;
     }
     if (!WriteLanguageFile(FFileName, data, error)) {
         return false;

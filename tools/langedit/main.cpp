@@ -1,15 +1,15 @@
 // tzgm-langedit: the translation editor of nx.local, and the build's tool that makes nx.local
 // from resources/lang/nx.
 #include "langedit_commands.h"
-#include "language_design_form.h"
+#include "open_editor.h"
 
 #include "platform/input/gui/qt_input_hook.h"
 #include "uikit/language/form_builders.h"
 #include "uikit/language/nx_language.h"
+#include "uikit/theme/theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>
 
@@ -50,19 +50,17 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    tzgm::uikit::theme::ApplyTo(app);
     tzgm::platform::useQtInputHook();
     const QString fileName =
         arguments.isEmpty() ? tzgm::uikit::TnxLanguage::LanguageFilePath() : arguments.first();
     tzgm::uikit::TnxLanguage language(nullptr, QString());
-    if (QFileInfo::exists(fileName)) {
-        QString error;
-        if (!language.LoadFromFile(fileName, &error)) {
-            QMessageBox::critical(nullptr, QStringLiteral("tzgm-langedit"), error);
-            return 2;
-        }
+    QString error;
+    const auto form = tzgm::langedit::OpenLanguageEditor(&language, fileName, &error);
+    if (!form) {
+        QMessageBox::critical(nullptr, QStringLiteral("tzgm-langedit"), error);
+        return 2;
     }
-    tzgm::langedit::TnxLanguageDesignForm form(&language, fileName);
-    form.AddCollectedTexts(tzgm::uikit::CollectFormTexts());
-    form.show();
+    form->show();
     return app.exec();
 }

@@ -1,10 +1,16 @@
+#include "langedit_commands.h"
 #include "language_design_form.h"
+#include "open_editor.h"
+#include "untranslated_cell_delegate.h"
 
+#include "uikit/language/form_builders.h"
 #include "uikit/language/locale_lists.h"
 
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -80,7 +86,12 @@ TEST_F(EditorFixture, TabsShowLanguageIdsWithTheirGrids) {
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->item(0, 0)->text(), "Apply");
     EXPECT_EQ(grid->item(0, 1)->text(), "应用");
-    EXPECT_EQ(grid->item(2, 1)->text(), "OK") << "no translation shows the source text";
+    EXPECT_EQ(grid->item(2, 1)->text(), "") << "a row without a translation stays empty";
+    const auto* delegate =
+        qobject_cast<langedit::UntranslatedCellDelegate*>(grid->itemDelegateForColumn(1));
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_TRUE(delegate->ShowsPlaceholder(grid->model()->index(2, 1)));
+    EXPECT_FALSE(delegate->ShowsPlaceholder(grid->model()->index(0, 1)));
     EXPECT_FALSE(grid->item(0, 0)->flags() & Qt::ItemIsEditable);
 }
 
@@ -88,14 +99,48 @@ TEST_F(EditorFixture, TheTextListEditsTheLanguageItsTabNames) {
     form->tabs()->setCurrentIndex(1);
     form->OpenTextList();
     EXPECT_TRUE(form->textListPopup()->isVisible());
-    EXPECT_EQ(form->memo()->toPlainText(), "Apply=应用\nExit=退出\nOK=OK");
+    EXPECT_EQ(form->textListPopup()->windowTitle(), "Text List: Chinese (China)");
+    EXPECT_EQ(form->memo()->toPlainText(), "Apply=应用\nExit=退出")
+        << "an untranslated row is no line of the list";
+
+    // Cancel closes the list and changes nothing.
+    form->memo()->setPlainText("Exit=离开");
+    form->textListPopup()->findChild<QPushButton*>("BtnCancelTextList")->click();
+    EXPECT_FALSE(form->textListPopup()->isVisible());
+    EXPECT_EQ(language.Languages()[2].lines(), (QStringList{"Apply=应用", "Exit=退出"}));
+
+    form->OpenTextList();
     form->memo()->setPlainText("Exit=离开\nOK=好");
-    form->SaveTextList();
+    form->textListPopup()->findChild<QPushButton*>("BtnSaveTextList")->click();
+    EXPECT_FALSE(form->textListPopup()->isVisible());
     const auto& languages = language.Languages();
     EXPECT_EQ(languages[0].lines(), QStringList{"Exit=退出软件"}) << "CH must stay as it was";
     EXPECT_EQ(languages[2].lines(), (QStringList{"Exit=离开", "OK=好"}));
     EXPECT_EQ(form->gridAt(1)->item(1, 1)->text(), "离开");
-    EXPECT_EQ(form->gridAt(1)->item(0, 1)->text(), "Apply");
+    EXPECT_EQ(form->gridAt(1)->item(0, 1)->text(), "");
+}
+
+// A row left untranslated is saved as no line, so the file still lists it as missing; the
+// source text typed as its own translation is saved like any other.
+TEST_F(EditorFixture, UntranslatedRowsStayMissingAfterSaving) {
+    QString error;
+    ASSERT_TRUE(form->SaveToLanguageFile(&error)) << error.toStdString();
+    EXPECT_EQ(Saved("0409").lines(), QStringList{});
+    EXPECT_EQ(Saved("0804").lines(), (QStringList{"Apply=应用", "Exit=退出"}));
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    EXPECT_EQ(langedit::RunCommand({"--missing", path, "0804", "0409"}, outStream, errStream), 1);
+    for (const char* line : {"0804\tOK", "0409\tApply", "0409\tExit", "0409\tOK"}) {
+        EXPECT_TRUE(out.contains(QString::fromUtf8(line))) << line << " not in\n"
+                                                           << out.toStdString();
+    }
+    EXPECT_FALSE(out.contains("0804\tApply"));
+
+    form->gridAt(0)->item(2, 1)->setText("OK");
+    ASSERT_TRUE(form->SaveToLanguageFile(&error)) << error.toStdString();
+    EXPECT_EQ(Saved("0409").lines(), QStringList{"OK=OK"});
 }
 
 TEST_F(EditorFixture, SavingWritesEveryLanguageByNameAndKeepsThoseWithoutATab) {
@@ -138,6 +183,7 @@ TEST_F(EditorFixture, AFailedSaveLeavesTheOldFileWhole) {
     TnxLanguage empty(nullptr, QString());
     TnxLanguageDesignForm emptyForm(&empty, path);
     EXPECT_FALSE(emptyForm.SaveToLanguageFile(&error));
+    EXPECT_TRUE(error.contains("Add a language before saving")) << error.toStdString();
     EXPECT_EQ(ReadAll(path), "old contents");
 }
 
@@ -167,7 +213,7 @@ TEST_F(EditorFixture, SourceTextsAreAddedAndDeletedInEveryTab) {
     form->AddConstText("Cancel");
     EXPECT_EQ(language.Sources(), (QStringList{"Apply", "Cancel", "Exit", "OK"}));
     EXPECT_EQ(form->gridAt(1)->item(1, 0)->text(), "Cancel");
-    EXPECT_EQ(form->gridAt(1)->item(3, 1)->text(), "OK") << "refilled from the table";
+    EXPECT_EQ(form->gridAt(1)->item(3, 1)->text(), "") << "refilled from the table";
 
     form->tabs()->setCurrentIndex(1);
     form->DeleteItemFromList(0);
@@ -209,4 +255,90 @@ TEST(LanguageDesignForm, PagesShowEightTabsAtATime) {
     form.PrevPage();
     form.PrevPage();
     EXPECT_EQ(form.firstShownTab(), 0);
+}
+
+// The selected tab is always on the shown page: a language added past the eighth tab, or one
+// whose tab is paged out, is paged to and selected.
+TEST(LanguageDesignForm, TheSelectedTabIsAlwaysShown) {
+    LanguageSet set;
+    set.sources = {"OK"};
+    for (const char* id : {"0401", "0402", "0403", "0404", "0405", "0406", "0407", "0408"}) {
+        set.languages.push_back(Table(id, {}));
+    }
+    TnxLanguage language(nullptr, QString());
+    language.SetLanguageData(set);
+    TnxLanguageDesignForm form(&language, QString());
+    QTabWidget* tabs = form.tabs();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int count;
+        int selected;
+        int firstShown;
+    };
+    const Step steps[] = {
+        {"opened", [] {}, 8, 7, 0},
+        {"ninth language added", [&] { form.AddLanguage(ComboRowOf("0409")); }, 9, 8, 1},
+        {"tenth language added", [&] { form.AddLanguage(ComboRowOf("040b")); }, 10, 9, 2},
+        {"paged-out language added again", [&] { form.AddLanguage(ComboRowOf("0401")); }, 10, 0, 0},
+        {"paged-out tab selected", [&] { tabs->setCurrentIndex(9); }, 10, 9, 2},
+        {"selected tab deleted", [&] { form.DeleteLanguage(); }, 9, 8, 2},
+        {"shown tab deleted",
+         [&] {
+             tabs->setCurrentIndex(1);
+             form.DeleteLanguage();
+         },
+         8, 0, 0},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(tabs->count(), step.count);
+        EXPECT_EQ(tabs->currentIndex(), step.selected);
+        EXPECT_EQ(form.firstShownTab(), step.firstShown);
+        EXPECT_TRUE(tabs->isTabVisible(tabs->currentIndex()));
+        EXPECT_EQ(tabs->currentWidget(), form.gridAt(tabs->currentIndex()));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            EXPECT_EQ(tabs->isTabVisible(tab), tab >= step.firstShown && tab < step.firstShown + 8)
+                << "tab " << tab;
+        }
+    }
+    EXPECT_EQ(language.GetLanguageIndexByShortID("040b"), -1);
+    EXPECT_EQ(language.GetLanguageIndexByShortID("0402"), -1);
+}
+
+// The editor adds the texts of the programs' forms only, also when building a form switches
+// its language (and so walks every registered form, the editor's among them if it existed).
+TEST(LanguageDesignForm, OpeningAddsOnlyTheProgramsTexts) {
+    static const bool registered = [] {
+        RegisterFormBuilder(QStringLiteral("test/SwitchingForm"), [] {
+            std::vector<std::unique_ptr<QWidget>> forms;
+            auto form = std::make_unique<QWidget>();
+            new QLabel(QStringLiteral("Program caption"), form.get());
+            TnxLanguage switching(nullptr, QString());
+            switching.SetLang(QStringLiteral("en"));
+            forms.push_back(std::move(form));
+            return forms;
+        });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    QTemporaryDir dir;
+    LanguageSet set;
+    set.sources = {"OK"};
+    set.languages.push_back(Table("0804", {"OK=确定"}));
+    const QString path = dir.filePath("nx.local");
+    ASSERT_TRUE(WriteLanguageFile(path, set, nullptr));
+
+    TnxLanguage language(nullptr, QString());
+    QString error;
+    const auto form = langedit::OpenLanguageEditor(&language, path, &error);
+    ASSERT_NE(form, nullptr) << error.toStdString();
+    EXPECT_TRUE(language.Sources().contains("Program caption"));
+    EXPECT_TRUE(language.Sources().contains("OK"));
+    for (const char* own : {"Add Language", "Save to language file", "Prev Page", "0804"}) {
+        EXPECT_FALSE(language.Sources().contains(QString::fromLatin1(own))) << own;
+    }
+    EXPECT_EQ(form->gridAt(0)->rowCount(), language.Sources().size());
 }
