@@ -1,7 +1,6 @@
 #include "config/mainwindow/main_window.h"
 
 #include "config/app/startup_log.h"
-#include "config/app/window_message_numbers.h"
 #include "config/apply/system_mouse_settings.h"
 #include "config/dialogs/combo_key_form.h"
 #include "config/dialogs/fire_key_form.h"
@@ -17,6 +16,7 @@
 #include "core/driver/nx_std_command.h"
 #include "core/driver/nx_thread.h"
 #include "core/records/constant_tables.h"
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "platform/pointer/pointer_settings.h"
 #include "platform/programs/program_launcher.h"
