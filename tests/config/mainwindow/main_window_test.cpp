@@ -3,8 +3,8 @@
 // the frame and its named controls, what Apply locks while it writes the mouse, the held
 // TM_CLOSECONFIG, the progress bar and OK, the close question, and a monitor that hangs.
 #include "../support/test_monitor_window.h"
+#include "config/dialogs/message_dialog.h"
 #include "config/mainwindow/main_window.h"
-#include "config/mainwindow/message_dialog.h"
 #include "config/pages/config_pages.h"
 #include "core/device/device_pause.h"
 #include "core/driver/nx_std_command.h"
