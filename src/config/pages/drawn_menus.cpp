@@ -29,6 +29,17 @@ void useBoldArialLook(TnxMenuEx& menu) {
     p.ItemFontFill = theme::Text();
 }
 
+TnxMenuEx* makeMenu(QObject* owner, const QString& name, void (*look)(TnxMenuEx&),
+                    std::function<void(std::uint32_t)> chosen) {
+    auto* menu = new TnxMenuEx(owner);
+    menu->setObjectName(name);
+    look(*menu);
+    menu->OnItemsClick = [chosen = std::move(chosen)](uikit::TnxMenuItemEx*, const QString&,
+                                                      std::uint32_t id, const void*,
+                                                      std::int32_t) { chosen(id); };
+    return menu;
+}
+
 } // namespace
 
 void FillMenuEx(TnxMenuEx& Menu, const PageMenu& Tree) {
@@ -65,24 +76,12 @@ void UseAssignmentMenuLook(TnxMenuEx& Menu) {
 DrawnMenus::DrawnMenus(ConfigPages& Pages, QObject* Owner) : FPages(Pages) {
     // The handlers reach the pages, not this object, so that a menu the owner still holds
     // never calls into a part already gone.
-    FFunctionMenu = new TnxMenuEx(Owner);
-    FFunctionMenu->setObjectName(QStringLiteral("nxMenuEx1"));
-    UseAssignmentMenuLook(*FFunctionMenu);
-    FFunctionMenu->OnItemsClick = [&Pages](uikit::TnxMenuItemEx*, const QString&, std::uint32_t id,
-                                           const void*,
-                                           std::int32_t) { Pages.MenuItemClicked(id); };
-    FMemoryMenu = new TnxMenuEx(Owner);
-    FMemoryMenu->setObjectName(QStringLiteral("nxMenuExMouseMemorySetting"));
-    useBoldArialLook(*FMemoryMenu);
-    FMemoryMenu->OnItemsClick = [&Pages](uikit::TnxMenuItemEx*, const QString&, std::uint32_t id,
-                                         const void*,
-                                         std::int32_t) { Pages.MemorySlotMenuClicked(id); };
-    FOptionsMenu = new TnxMenuEx(Owner);
-    FOptionsMenu->setObjectName(QStringLiteral("nxMenuExOptions"));
-    useBoldArialLook(*FOptionsMenu);
-    FOptionsMenu->OnItemsClick = [&Pages](uikit::TnxMenuItemEx*, const QString&, std::uint32_t id,
-                                          const void*,
-                                          std::int32_t) { Pages.OptionsMenuClicked(id); };
+    FFunctionMenu = makeMenu(Owner, QStringLiteral("nxMenuEx1"), UseAssignmentMenuLook,
+                             [&Pages](std::uint32_t id) { Pages.MenuItemClicked(id); });
+    FMemoryMenu = makeMenu(Owner, QStringLiteral("nxMenuExMouseMemorySetting"), useBoldArialLook,
+                           [&Pages](std::uint32_t id) { Pages.MemorySlotMenuClicked(id); });
+    FOptionsMenu = makeMenu(Owner, QStringLiteral("nxMenuExOptions"), useBoldArialLook,
+                            [&Pages](std::uint32_t id) { Pages.OptionsMenuClicked(id); });
     Fill();
 }
 
