@@ -5,11 +5,12 @@
 #include "core/driver/nx_std_command.h"
 #include "core/input/nx_hook.h"
 #include "core/records/constant_tables.h"
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "monitor/about_box.h"
 #include "monitor/group_indicator.h"
 #include "monitor/layerkey_group_keys.h"
-#include "monitor/monitor_messages.h"
+#include "monitor/monitor_names.h"
 #include "monitor/monitor_unit_table.h"
 #include "platform/programs/program_launcher.h"
 #include "platform/programs/window_handle.h"
@@ -65,7 +66,7 @@ TqdMonitorMain::TqdMonitorMain(TDM& dm, MonitorSettings settings, QWidget* paren
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), dm_(dm), settings_(std::move(settings)),
       FMonitorUnitGroup(std::make_unique<MONITOR_UNIT_GROUP>()) {
     InitMonitorResources();
-    setObjectName(QStringLiteral("TqdMonitorMain"));
+    setObjectName(QString::fromLatin1(kMonitorWindowClass));
     setWindowTitle(QStringLiteral("QDGM_MONITOR"));
     setFixedSize(kFormWidth, kFormHeight);
     BuildAboutBox();

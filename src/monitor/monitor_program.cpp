@@ -3,7 +3,7 @@
 #include "core/store/dm.h"
 #include "monitor/group_indicator.h"
 #include "monitor/monitor_main.h"
-#include "monitor/monitor_messages.h"
+#include "monitor/monitor_names.h"
 #include "platform/input/gui/qt_input_hook.h"
 #include "platform/programs/named_mutex.h"
 #include "uikit/theme/theme.h"

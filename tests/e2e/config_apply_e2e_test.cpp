@@ -4,13 +4,13 @@
 // (each gap at least its pause, with room for a loaded machine above), memory.bin what the
 // encoders give; a test window stands in for the monitor.
 #include "../config/support/test_monitor_window.h"
-#include "config/app/window_message_numbers.h"
+#include "config/dialogs/message_dialog.h"
 #include "config/mainwindow/main_window.h"
-#include "config/mainwindow/message_dialog.h"
 #include "core/device/device_pause.h"
 #include "core/device/profile_encoder.h"
 #include "core/driver/nx_std_command.h"
 #include "core/records/device_memory_map.h"
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "platform/pointer/pointer_settings.h"
 #include "support/registry_fixture.h"

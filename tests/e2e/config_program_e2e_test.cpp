@@ -2,7 +2,7 @@
 // and the monitor's TM_CLOSECONFIG ending the program. Each test has its own runtime folder
 // and registry; a test window stands in for the monitor, so none is started.
 #include "../config/support/test_monitor_window.h"
-#include "config/app/window_message_numbers.h"
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "platform/programs/window_handle.h"
 #include "support/child_process.h"
@@ -50,7 +50,7 @@ protected:
 
     // Ends a running program the monitor's way and returns its exit code.
     int closeFromMonitor(ChildProcess& program) {
-        EXPECT_EQ(platform::postWindowMessage(kConfigClass, config::TM_CLOSECONFIG, 0, 0), 0u);
+        EXPECT_EQ(platform::postWindowMessage(kConfigClass, TM_CLOSECONFIG, 0, 0), 0u);
         return program.waitForExit(20000);
     }
 

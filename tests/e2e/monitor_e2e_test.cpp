@@ -2,8 +2,8 @@
 // start and after every replug, the driver's group-key event brings command 7 with the current
 // group, the configuration program's messages arrive through the window socket, and only one
 // monitor runs while a killed one blocks nothing.
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
-#include "monitor/monitor_messages.h"
 #include "monitor/monitor_unit_table.h"
 #include "platform/programs/window_handle.h"
 #include "platform/programs/window_message_server.h"
@@ -29,7 +29,6 @@
 
 using namespace std::chrono_literals;
 using namespace tzgm;
-using namespace tzgm::monitor;
 using tzgm::test::ChildProcess;
 using tzgm::test::VmouseProcess;
 using tzgm::test::waitUntil;

@@ -2,10 +2,10 @@
 // program sent through the window socket, the driver's events, the tray texts in each language.
 #include "core/device/device_packet.h"
 #include "core/device/device_pause.h"
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "monitor/group_indicator.h"
 #include "monitor/monitor_main.h"
-#include "monitor/monitor_messages.h"
 #include "monitor/monitor_unit_table.h"
 #include "platform/devices/device_notifications.h"
 #include "platform/programs/window_handle.h"

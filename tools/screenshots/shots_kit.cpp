@@ -2,6 +2,7 @@
 // English and Chinese, a skinned button group in its three states and the button style.
 #include "shots.h"
 
+#include "config/pages/drawn_menus.h"
 #include "uikit/controls/borderless_window.h"
 #include "uikit/controls/image_view.h"
 #include "uikit/controls/state_button.h"
@@ -70,22 +71,6 @@ void FillMenu(TnxMenuEx& menu, const MenuTexts& texts) {
     menu.Items()->Items(10)->SubItems()->Add(QStringLiteral("Macro Manager..."));
 }
 
-// The button-function menu's own look, given through custom parameters.
-void UseAssignmentLook(TnxMenuEx& menu) {
-    menu.UseCustomMenuParams = true;
-    TMenuParams& p = menu.Parameters();
-    p.BGFill = QColor::fromRgba(0xFA1F1F1F);
-    p.ItemNormalFill = Qt::transparent;
-    p.ItemOverFill = QColor::fromRgba(0xB4FFFFFF);
-    p.ItemDownFill = QColor::fromRgba(0xFA858585);
-    p.ItemCheckFill = QColor::fromRgba(0xFFAA2200);
-    p.ItemExtenderFill = QColor::fromRgba(0xFFFFFFFF);
-    p.ItemFontFill = QColor::fromRgba(0xFFDEDEDE);
-    p.ItemFont = theme::FormFont(QStringLiteral("黑体"), 13);
-    p.ItemHeight = 25;
-    p.ItemWidth = 150;
-}
-
 void MenuShot(const QDir& out, const QString& file, const MenuTexts& texts, bool custom) {
     TnxBorderlessWindow host;
     host.resize(560, 560);
@@ -96,7 +81,7 @@ void MenuShot(const QDir& out, const QString& file, const MenuTexts& texts, bool
     TnxMenuEx menu;
     FillMenu(menu, texts);
     if (custom) {
-        UseAssignmentLook(menu);
+        config::UseAssignmentMenuLook(menu);
     }
     menu.ShowMainMenu(802, button, TvgPlacement::Bottom);
     Settle();

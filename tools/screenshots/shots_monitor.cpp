@@ -3,10 +3,10 @@
 // so taking pictures never touches the user's settings.
 #include "shots.h"
 
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "monitor/group_indicator.h"
 #include "monitor/monitor_main.h"
-#include "monitor/monitor_messages.h"
 #include "platform/devices/device_notifications.h"
 #include "uikit/language/translate.h"
 

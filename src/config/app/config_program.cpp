@@ -1,7 +1,7 @@
 #include "config/app/config_program.h"
 
-#include "config/app/startup_log.h"
 #include "config/mainwindow/main_window.h"
+#include "config/mainwindow/startup_log.h"
 #include "core/store/dm.h"
 #include "platform/input/gui/qt_input_hook.h"
 #include "platform/programs/named_mutex.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the Apply sequence needs from the window around it. The window implements it with its
 // progress bar, message dialog, buttons and window messages; tests with a recorder.
-#include "config/mainwindow/config_state.h"
+#include "config/state/config_state.h"
 
 #include <QString>
 #include <cstdint>

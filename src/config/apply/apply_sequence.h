@@ -8,7 +8,7 @@
 // the result of every command: the first that fails ends the sequence, the user is told, and
 // the restart the report rate asks for stays pending for the next Apply.
 #include "config/apply/apply_host.h"
-#include "config/mainwindow/config_state.h"
+#include "config/state/config_state.h"
 #include "core/device/profile_encoder.h"
 
 #include <QString>

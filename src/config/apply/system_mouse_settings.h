@@ -1,7 +1,7 @@
 #pragma once
 // The pointer values Apply passes to the desktop, on a worker thread with its own copy:
 // acceleration, pointer speed and wheel lines, in that order.
-#include "config/mainwindow/config_state.h"
+#include "config/state/config_state.h"
 
 namespace tzgm::platform {
 class PointerSettings;

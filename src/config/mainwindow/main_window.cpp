@@ -1,15 +1,14 @@
 #include "config/mainwindow/main_window.h"
 
-#include "config/app/startup_log.h"
-#include "config/app/window_message_numbers.h"
 #include "config/apply/system_mouse_settings.h"
 #include "config/dialogs/combo_key_form.h"
 #include "config/dialogs/fire_key_form.h"
+#include "config/dialogs/message_dialog.h"
 #include "config/dialogs/options_form.h"
 #include "config/dialogs/single_key_form.h"
 #include "config/macro/macro_form.h"
 #include "config/mainwindow/frame_button.h"
-#include "config/mainwindow/message_dialog.h"
+#include "config/mainwindow/startup_log.h"
 #include "config/pages/config_pages.h"
 #include "config/pages/config_pages_view.h"
 #include "config/pages/page_platform.h"
@@ -17,6 +16,7 @@
 #include "core/driver/nx_std_command.h"
 #include "core/driver/nx_thread.h"
 #include "core/records/constant_tables.h"
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "platform/pointer/pointer_settings.h"
 #include "platform/programs/program_launcher.h"
@@ -280,7 +280,7 @@ void TqdGMConfigMain::InitializeMainWindow() {
     FState.ActiveModeSlot = 0;
     FState.MouseTestCentreCount = 1;
     SelectMainTab(0);
-    RefreshCopies();
+    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
     if (FPages) {
         // The pages' share: the language list, the macro menu, the seven page refreshes, the
         // options menu's checks, the slot labels and the profile of memory slot Mode1.
@@ -302,23 +302,11 @@ void TqdGMConfigMain::InitializeMainWindow() {
     FState.SettingsModified = false;
 }
 
-void TqdGMConfigMain::RefreshCopies() {
-    const TMouseSettingInfoLayerkeyEx& s = FDM.FCurrentMouseSettingInfo;
-    FState.SystemMouseSettings.PointerSpeed = s.PointerSpeed;
-    FState.SystemMouseSettings.WheelScrollLines = s.VWheelSpeed;
-    FState.SystemMouseSettings.AccelerationLevel = s.PointerAcceleration;
-    FState.CurrentLEDConfig.R = s.LEDConfig.R;
-    FState.CurrentLEDConfig.G = s.LEDConfig.G;
-    FState.CurrentLEDConfig.B = s.LEDConfig.B;
-    FState.CurrentLEDConfig.BRIGHT_LEVEL = s.LEDConfig.BRIGHT_LEVEL;
-    FState.CurrentLEDConfig.BREATH_SPEED = s.LEDConfig.BREATH_SPEED;
-}
-
 bool TqdGMConfigMain::ShowProfile(int n) {
     if (n < 0 || n >= kProfileCount || !FDM.SwitchToProfile(n, 0)) {
         return false;
     }
-    RefreshCopies();
+    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
     Q_EMIT ProfileShown(n);
     return true;
 }

@@ -15,7 +15,7 @@
 // leaves APPLY alone: nothing can interleave with the writing of the mouse.
 #include "config/apply/apply_host.h"
 #include "config/apply/apply_sequence.h"
-#include "config/mainwindow/config_state.h"
+#include "config/state/config_state.h"
 
 #include "uikit/controls/borderless_window.h"
 
@@ -150,7 +150,6 @@ private:
     // The pages' services, the pages and their view in the window's containers.
     void BuildPages(PageDialogs* dialogs);
     void FormShow();
-    void RefreshCopies();
     void RefreshTitle();
     void TimerProcessTimer();
     void Timer2Timer();

@@ -41,7 +41,7 @@ void ConfigPages::InitializePages() {
     FCurrentMacro = 0;
     FState.MouseTestCentreCount = 1;
     SelectMainTab(0);
-    RefreshCopies();
+    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
     BuildMacroMenu();
     RefreshPages();
     UpdateOptionsMenuChecks();
@@ -53,18 +53,6 @@ void ConfigPages::InitializePages() {
     FState.SettingsModified = false;
     Q_EMIT languageChanged();
     Q_EMIT modeChanged();
-}
-
-void ConfigPages::RefreshCopies() {
-    const TMouseSettingInfoLayerkeyEx& mouse = FDM.FCurrentMouseSettingInfo;
-    FState.SystemMouseSettings.PointerSpeed = mouse.PointerSpeed;
-    FState.SystemMouseSettings.WheelScrollLines = mouse.VWheelSpeed;
-    FState.SystemMouseSettings.AccelerationLevel = mouse.PointerAcceleration;
-    FState.CurrentLEDConfig.R = mouse.LEDConfig.R;
-    FState.CurrentLEDConfig.G = mouse.LEDConfig.G;
-    FState.CurrentLEDConfig.B = mouse.LEDConfig.B;
-    FState.CurrentLEDConfig.BRIGHT_LEVEL = mouse.LEDConfig.BRIGHT_LEVEL;
-    FState.CurrentLEDConfig.BREATH_SPEED = mouse.LEDConfig.BREATH_SPEED;
 }
 
 void ConfigPages::RefreshPages() {

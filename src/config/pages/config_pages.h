@@ -8,9 +8,9 @@
 // The data module is edited through its working copies as the window does: every edit reaches
 // the current profile at once (TDM::SaveBackToCurrentProfileInfo); the registry and the mouse
 // only through Apply, which belongs to the window frame.
-#include "config/mainwindow/config_state.h"
 #include "config/pages/page_menus.h"
 #include "config/pages/page_services.h"
+#include "config/state/config_state.h"
 #include "core/keys/nx_command_setting.h"
 #include "core/records/profile_records.h"
 
@@ -178,7 +178,6 @@ Q_SIGNALS:
 
 private:
     void BuildCommandTable();
-    void RefreshCopies();
     void AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry);
     bool AssignStoredMacro(int ID, const TBUTTONFUNCINFO& OldEntry);
     void MakeDisable(TBUTTONFUNCINFO& Entry) const;

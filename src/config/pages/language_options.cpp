@@ -2,8 +2,8 @@
 // launcher and the help page's links.
 #include "config/pages/config_pages.h"
 
-#include "config/app/window_message_numbers.h"
 #include "core/records/constant_tables.h"
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "uikit/language/translate.h"
 

@@ -66,6 +66,16 @@ void SetValueHint(QWidget* Widget, const QString& Value) {
     Widget->setToolTip(Value);
 }
 
+void ShowBuiltText(QAbstractButton* Widget, const QString& Text) {
+    Widget->setProperty(kSourceText, QVariant());
+    Widget->setText(Text);
+}
+
+void ShowBuiltText(QLabel* Widget, const QString& Text) {
+    Widget->setProperty(kSourceText, QVariant());
+    Widget->setText(Text);
+}
+
 void RetranslateTree(QWidget* Root) {
     QList<QWidget*> widgets = Root->findChildren<QWidget*>();
     widgets.prepend(Root);
@@ -83,6 +93,29 @@ void RetranslateTree(QWidget* Root) {
             widget->setToolTip(source.isEmpty() ? QString() : Translate(source));
         }
     }
+}
+
+// ---- PagePanel, MousePicture ----
+
+void PagePanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    theme::PaintPanel(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void MousePicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(rect()).adjusted(20, 8, -20, -8);
+    painter.setPen(QPen(theme::Border().lighter(160), 1.5));
+    painter.setBrush(theme::Panel().lighter(115));
+    painter.drawRoundedRect(body, body.width() / 2.2, body.width() / 2.2);
+    painter.drawLine(QPointF(body.center().x(), body.top()),
+                     QPointF(body.center().x(), body.top() + body.height() * 0.38));
+    painter.drawLine(QPointF(body.left() + 6, body.top() + body.height() * 0.38),
+                     QPointF(body.right() - 6, body.top() + body.height() * 0.38));
+    painter.setBrush(theme::PressedSurface());
+    painter.drawRoundedRect(QRectF(body.center().x() - 6, body.top() + 30, 12, 28), 6, 6);
 }
 
 // ---- PageButton ----

@@ -1,7 +1,7 @@
 #pragma once
-// The small drawn controls of the pages: state buttons, colour squares, the light preview and
-// the turning test picture, and the rule that every shown text passes through the translation
-// and follows a language switch.
+// The small drawn controls of the pages: the page panel, the mouse drawing, state buttons,
+// colour squares, the light preview and the turning test picture, and the rule that every
+// shown text passes through the translation and follows a language switch.
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
@@ -24,6 +24,27 @@ QString SourceText(const QWidget* Widget);
 // translation walk leaves it as it is and does not list it as a text to translate.
 void ShowValueText(QLabel* Label, const QString& Value);
 void SetValueHint(QWidget* Widget, const QString& Value);
+// Shows a text the pages built (already translated, or not a text of the tables at all).
+void ShowBuiltText(QAbstractButton* Widget, const QString& Text);
+void ShowBuiltText(QLabel* Widget, const QString& Text);
+
+// A panel with the suite's background, for the areas and pages.
+class PagePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// The mouse seen from above, with the light's place on it.
+class MousePicture : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
 
 // A drawn button that may stay pressed (checkable), with a style name ("MyStateBtn",
 // "BUTTONDPI", "BUTTONDPI2", ...) that picks its look, and a text colour that callers change

@@ -44,7 +44,7 @@ void ConfigPages::ProfileShownElsewhere() {
 
 void ConfigPages::ShowButtonConfigSet(int AButtonConfigIndex) {
     FDM.SwitchToButtonConfigset(AButtonConfigIndex);
-    RefreshCopies();
+    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
     BuildMacroMenu();
     SetButtonCommand();
     SetButtonLayerkeyCommand();
@@ -184,7 +184,7 @@ void ConfigPages::LoadProfileRecord(const TMouseProfileInfoLayerkeyEx& Profile) 
 }
 
 void ConfigPages::AfterProfileReplaced() {
-    RefreshCopies();
+    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
     BuildMacroMenu();
     // A profile from a file or another writer brings its own macro list: its macro buttons are
     // matched to that list by name, as after the macro manager.

@@ -1,6 +1,6 @@
 #include "config/pages/window_page_dialogs.h"
 
-#include "config/mainwindow/message_dialog.h"
+#include "config/dialogs/message_dialog.h"
 
 #include <QFileDialog>
 

@@ -1,4 +1,5 @@
 #include "core/records/constant_tables.h"
+#include "core/records/program_messages.h"
 
 namespace tzgm {
 
@@ -55,8 +56,8 @@ const std::array<TDPIRow, kDpiTableRows> DPITable{{
 }};
 
 const std::array<const char*, 9> ProgramIdentityStrings{
-    "TqdGMConfigMain",       "QDGM_CONFIG",         "tzGMConfig.exe",
-    "Gaming Mouse Settings", "TqdMonitorMain",      "QDGM_MONITOR",
+    kConfigWindowClass,      "QDGM_CONFIG",         "tzGMConfig.exe",
+    "Gaming Mouse Settings", kMonitorWindowClass,   "QDGM_MONITOR",
     "tzGMMonitor.exe",       "Gaming Mouse Driver", "Gaming Mouse Driver",
 };
 

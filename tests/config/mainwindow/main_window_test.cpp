@@ -3,12 +3,12 @@
 // the frame and its named controls, what Apply locks while it writes the mouse, the held
 // TM_CLOSECONFIG, the progress bar and OK, the close question, and a monitor that hangs.
 #include "../support/test_monitor_window.h"
-#include "config/app/window_message_numbers.h"
+#include "config/dialogs/message_dialog.h"
 #include "config/mainwindow/main_window.h"
-#include "config/mainwindow/message_dialog.h"
 #include "config/pages/config_pages.h"
 #include "core/device/device_pause.h"
 #include "core/driver/nx_std_command.h"
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "platform/pointer/pointer_settings.h"
 #include "platform/programs/window_handle.h"

@@ -1,7 +1,7 @@
 // Tabs, language, the options menu, the Layerkey options and the help links.
 #include "config/pages/pages_fixture.h"
 
-#include "config/app/window_message_numbers.h"
+#include "core/records/program_messages.h"
 
 namespace tzgm::test {
 namespace {

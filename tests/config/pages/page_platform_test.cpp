@@ -1,10 +1,10 @@
 // The pages' services on this platform: the double-click track through GNOME's settings (its
 // memory store), a message posted to the window itself, the light and mode commands through
 // the driver component.
-#include "config/app/window_message_numbers.h"
 #include "config/pages/page_platform.h"
 #include "config/pages/pages_fixture.h"
 #include "core/driver/nx_std_command.h"
+#include "core/records/program_messages.h"
 #include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
 #include "support/wait_until.h"

@@ -1,7 +1,7 @@
 // The pages hosted by the configuration window: they fill its page containers and bottom bar,
 // follow the profile it shows and the language it applies, and their edits reach its Apply.
+#include "config/dialogs/message_dialog.h"
 #include "config/mainwindow/main_window.h"
-#include "config/mainwindow/message_dialog.h"
 #include "config/pages/config_pages_view.h"
 #include "config/pages/page_controls.h"
 #include "config/pages/page_platform.h"

@@ -1,4 +1,4 @@
-#include "config/app/startup_log.h"
+#include "config/mainwindow/startup_log.h"
 
 #include <atomic>
 #include <ctime>

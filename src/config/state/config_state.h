@@ -34,6 +34,10 @@ struct TConfigState {
     TSystemMouseSettings SystemMouseSettings{};
     TLEDCONFIG CurrentLEDConfig{};
     int MouseTestCentreCount = 1;
+
+    // Takes the pointer values and the light again from the mouse settings now shown; the window
+    // and the pages call it whenever either of them switches the profile shown.
+    void RefreshCopies(const TMouseSettingInfoLayerkeyEx& Shown);
 };
 
 } // namespace tzgm::config

@@ -1,4 +1,4 @@
-#include "config/mainwindow/message_dialog.h"
+#include "config/dialogs/message_dialog.h"
 
 #include "uikit/controls/state_button.h"
 #include "uikit/controls/text_label.h"

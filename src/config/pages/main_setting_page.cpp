@@ -1,0 +1,206 @@
+#include "config/pages/main_setting_page.h"
+
+#include "config/pages/drawn_menus.h"
+#include "config/pages/page_builders.h"
+#include "config/pages/page_controls.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <cmath>
+
+namespace tzgm::config {
+
+namespace {
+
+// Colours the assignment buttons' text takes (normal and under the mouse).
+const QColor kButtonText = QColor::fromRgba(0xFFB6B5B5);
+const QColor kButtonHotText = QColor::fromRgba(0xFF000000);
+
+} // namespace
+
+MainSettingPage::MainSettingPage(ConfigPages& Pages, DrawnMenus& Menus)
+    : FPages(Pages), FMenus(Menus) {}
+
+QWidget* MainSettingPage::Build() {
+    auto* page = new PagePanel;
+    page->setObjectName(QStringLiteral("TabItemMain"));
+    BuildAssignmentButtons(page);
+    BuildPointerColumn(page);
+    return page;
+}
+
+void MainSettingPage::BuildAssignmentButtons(QWidget* Page) {
+    auto* picture = new MousePicture(Page);
+    picture->setObjectName(QStringLiteral("ImageMouse"));
+    picture->setGeometry(230, 20, 200, 310);
+    const QStringList names{"BtnSet1", "BtnSet2", "BtnSet3", "BtnSet4", "BtnSet5",
+                            "BtnSet6", "BtnSet7", "BtnSet8", "Btnset9"};
+    for (int i = 0; i < names.size(); ++i) {
+        PageButton* b =
+            MakeButton(Page, names[i], QStringLiteral("Default"), {20, 12 + (i % 8) * 41, 180, 36},
+                       QStringLiteral("MyStateBtn"), false, i);
+        b->SetTextColour(kButtonText);
+        FFunctionButtons[static_cast<std::size_t>(i)] = b;
+        connect(b, &QAbstractButton::clicked, this,
+                [this, b, i] { FMenus.OpenFunctionMenu(FPages.FunctionButtonClicked(i), b); });
+        connect(b, &PageButton::mouseEntered, this, [this, b, i] {
+            FPages.UpdateButtonHint(i);
+            b->setToolTip(FPages.View().ButtonHints[static_cast<std::size_t>(i)]);
+            b->SetTextColour(kButtonHotText);
+        });
+        connect(b, &PageButton::mouseLeft, this, [b] { b->SetTextColour(kButtonText); });
+    }
+    FFunctionButtons[8]->hide();
+    // Each line ends on the left outline of the mouse drawing (its body spans 250..410 x
+    // 28..322 of the page, corners of radius width / 2.2), in the buttons' order from top to
+    // bottom, so no two lines cross.
+    auto* leaders = new LeaderLines(Page);
+    const QRectF body(250, 28, 160, 294);
+    const qreal radius = body.width() / 2.2;
+    const auto outlineAt = [&](qreal y) {
+        const qreal top = body.top() + radius;
+        const qreal bottom = body.bottom() - radius;
+        const qreal dy = y < top ? top - y : y > bottom ? y - bottom : 0.0;
+        return QPointF(body.left() + radius - std::sqrt(std::max(0.0, radius * radius - dy * dy)),
+                       y);
+    };
+    std::array<QPointF, 8> anchors{};
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        anchors[i] = outlineAt(56 + static_cast<qreal>(i) * 34);
+    }
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        PageButton* b = FFunctionButtons[i];
+        leaders->AddLine(b, anchors[i]);
+        connect(b, &PageButton::mouseEntered, leaders, [leaders, b] { leaders->SetHot(b); });
+        connect(b, &PageButton::mouseLeft, leaders, [leaders] { leaders->SetHot(nullptr); });
+    }
+}
+
+void MainSettingPage::BuildPointerColumn(QWidget* Page) {
+    const int x = 470;
+    MakeLabel(Page, QStringLiteral("LabelAcceleration"), QStringLiteral("Acceleration"),
+              {x, 10, 300, 20});
+    FTrackAccele = MakeTrack(Page, QStringLiteral("TrackAccele"), Qt::Horizontal, 0, 3, 1, 0,
+                             {x, 32, 300, 22});
+    const char* scale[] = {"None", "Low", "Middle", "High"};
+    for (int i = 0; i < 4; ++i) {
+        QLabel* l = MakeLabel(Page, QStringLiteral("LabelAccele%1").arg(scale[i]),
+                              QString::fromUtf8(scale[i]), {x - 20 + i * 94, 54, 80, 16}, 11);
+        l->setAlignment(Qt::AlignHCenter);
+    }
+    MakeLabel(Page, QStringLiteral("LabelPointSpeed"), QStringLiteral("Pointer Speed"),
+              {x, 80, 300, 20});
+    FTrackPointSpeed = MakeTrack(Page, QStringLiteral("TrackPointSpeed"), Qt::Horizontal, 1, 20, 1,
+                                 10, {x, 102, 300, 22});
+    MakeLabel(Page, QStringLiteral("LabelScrollSpeed"), QStringLiteral("Scroll Speed"),
+              {x, 132, 300, 20});
+    FTrackScrollSpeed = MakeTrack(Page, QStringLiteral("TrackScrollSpeed"), Qt::Horizontal, 1, 10,
+                                  1, 3, {x, 154, 300, 22});
+    MakeLabel(Page, QStringLiteral("LabelDBClick"), QStringLiteral("Double-Click Speed"),
+              {x, 184, 300, 20});
+    FTrackMouseDBClick = MakeTrack(Page, QStringLiteral("TrackMouseDBClick"), Qt::Horizontal, 200,
+                                   900, 50, 200, {x, 206, 300, 22});
+    FMouseTest = new QScrollArea(Page);
+    FMouseTest->setObjectName(QStringLiteral("ListBoxMouseTest"));
+    FMouseTest->setGeometry(x + 90, 240, 120, 96);
+    FMouseTest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FMouseTest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FMouseTest->setFrameShape(QFrame::NoFrame);
+    FMouseTest->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* content = new PagePanel;
+    content->setObjectName(QStringLiteral("ListItemMouseTest"));
+    content->resize(240, 192);
+    FImageTest = new TurningPicture(content);
+    FImageTest->setGeometry(84, 60, 72, 72);
+    FMouseTest->setWidget(content);
+    // The content covers the viewport, so the box's paints reach the content.
+    FMouseTest->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
+    // On a real display the content may be painted once, before the box knows its scroll
+    // ranges: the centring then waits for them.
+    for (QScrollBar* bar : {FMouseTest->horizontalScrollBar(), FMouseTest->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { CentreMouseTestWhenDue(); });
+    }
+    connect(FImageTest, &TurningPicture::doubleClicked, this, [this] {
+        FPages.DoubleClickTestStarted();
+        FImageTest->Animation()->stop();
+        FImageTest->Animation()->start();
+    });
+    connect(FImageTest->Animation(), &QPropertyAnimation::finished, this, [this] {
+        FImageTest->SetRotateAngle(0);
+        FPages.DoubleClickTestFinished();
+    });
+    const std::array<std::pair<QSlider*, PointerTrack>, 4> tracks{
+        {{FTrackAccele, PointerTrack::Acceleration},
+         {FTrackPointSpeed, PointerTrack::PointerSpeed},
+         {FTrackScrollSpeed, PointerTrack::ScrollSpeed},
+         {FTrackMouseDBClick, PointerTrack::DoubleClick}}};
+    for (const auto& [slider, which] : tracks) {
+        connect(slider, &QSlider::valueChanged, this,
+                [this, which](int value) { FPages.PointerTrackChanged(which, value); });
+    }
+}
+
+void MainSettingPage::ShowButtons() {
+    const PageView& view = FPages.View();
+    for (int i = 0; i < kWindowButtonSlots; ++i) {
+        PageButton* b = FFunctionButtons[static_cast<std::size_t>(i)];
+        const QString& caption = view.ButtonCaptions[static_cast<std::size_t>(i)];
+        if (b != nullptr && (!caption.isEmpty() || SourceText(b).isEmpty())) {
+            ShowBuiltText(b, caption);
+        }
+        if (b != nullptr) {
+            b->setToolTip(view.ButtonHints[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+void MainSettingPage::ShowPointer() {
+    if (FTrackAccele == nullptr) {
+        return; // the page is not built yet
+    }
+    const PageView& view = FPages.View();
+    const std::array<std::pair<QSlider*, int>, 4> values{
+        {{FTrackAccele, view.AccelerationTrack},
+         {FTrackPointSpeed, view.PointerSpeedTrack},
+         {FTrackScrollSpeed, view.ScrollSpeedTrack},
+         {FTrackMouseDBClick, view.DoubleClickTrack}}};
+    for (const auto& [slider, value] : values) {
+        const QSignalBlocker block(slider);
+        slider->setValue(value);
+    }
+}
+
+bool MainSettingPage::eventFilter(QObject* Watched, QEvent* Event) {
+    if ((Watched == FMouseTest->viewport() || Watched == FMouseTest->widget()) &&
+        Event->type() == QEvent::Paint) {
+        // The first paint centres the content once; the scroll ranges are known only after
+        // the box has been laid out, so the centring waits for them.
+        if (FPages.TakeMouseTestCentring()) {
+            FCentreMouseTest = true;
+        }
+        CentreMouseTestWhenDue();
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+void MainSettingPage::CentreMouseTestWhenDue() {
+    QScrollBar* h = FMouseTest->horizontalScrollBar();
+    QScrollBar* v = FMouseTest->verticalScrollBar();
+    if (FCentreMouseTest && h->maximum() > 0 && v->maximum() > 0) {
+        FCentreMouseTest = false;
+        h->setValue(h->maximum() / 2);
+        v->setValue(v->maximum() / 2);
+        // A scroll moves what was painted; the box is not opaque, so it is painted again whole.
+        FMouseTest->viewport()->update();
+        FMouseTest->widget()->update();
+    }
+}
+
+} // namespace tzgm::config

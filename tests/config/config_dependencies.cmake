@@ -1,0 +1,78 @@
+# cmake -DCONFIG_DIR=<src/config> -DLEVELS=<folder|folder folder|...> [-DEXPECT_FAULTS=n]
+#       -P config_dependencies.cmake
+#
+# Fails when a folder of the configuration program includes a folder above it. LEVELS names the
+# folders from the top down, one level between bars; folders sharing a level (separated by
+# spaces) are siblings and know nothing of each other. A file may include its own folder and
+# the folders of lower levels; the files beside the folders (main.cpp) stand above them all. A
+# folder that LEVELS does not place fails as well, so a new folder is given its level before
+# it is used. An include names its folder as "config/<folder>/..." or, relative to the
+# including file, as "../<folder>/...". With EXPECT_FAULTS the check passes only when it finds
+# exactly that many faults, which shows on a folder of samples that it still notices each kind.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/dependency_check.cmake)
+if(NOT IS_DIRECTORY "${CONFIG_DIR}")
+    message(FATAL_ERROR "CONFIG_DIR is not a folder: ${CONFIG_DIR}")
+endif()
+if(NOT LEVELS)
+    message(FATAL_ERROR "LEVELS names no folder")
+endif()
+string(REPLACE "|" ";" levels "${LEVELS}")
+set(depth 0)
+set(placed "")
+foreach(level IN LISTS levels)
+    string(REGEX REPLACE "[ \t]+" ";" siblings "${level}")
+    foreach(folder IN LISTS siblings)
+        if(folder)
+            set(level_of_${folder} ${depth})
+            list(APPEND placed ${folder})
+        endif()
+    endforeach()
+    math(EXPR depth "${depth} + 1")
+endforeach()
+
+get_filename_component(config_dir "${CONFIG_DIR}" ABSOLUTE)
+file(GLOB_RECURSE files LIST_DIRECTORIES false "${config_dir}/*.h" "${config_dir}/*.cpp")
+set(faults "")
+set(unplaced "")
+foreach(file IN LISTS files)
+    file(RELATIVE_PATH shown "${config_dir}" "${file}")
+    if(NOT shown MATCHES "/")
+        continue()
+    endif()
+    string(REGEX REPLACE "/.*" "" folder "${shown}")
+    if(NOT DEFINED level_of_${folder})
+        if(NOT folder IN_LIST unplaced)
+            list(APPEND unplaced ${folder})
+            list(APPEND faults "  ${folder}/: a folder without a level")
+        endif()
+        continue()
+    endif()
+    get_filename_component(file_dir "${file}" DIRECTORY)
+    dependency_check_includes("${file}" headers)
+    foreach(header IN LISTS headers)
+        set(target "")
+        if(header MATCHES "^config/([^/]+)/")
+            set(target "${CMAKE_MATCH_1}")
+        elseif(header MATCHES "^\\.")
+            get_filename_component(resolved "${header}" ABSOLUTE BASE_DIR "${file_dir}")
+            file(RELATIVE_PATH inside "${config_dir}" "${resolved}")
+            if(inside MATCHES "^([^./][^/]*)/")
+                set(target "${CMAKE_MATCH_1}")
+            endif()
+        endif()
+        if(NOT target OR target STREQUAL folder OR NOT DEFINED level_of_${target})
+            continue()
+        endif()
+        if(level_of_${target} LESS level_of_${folder})
+            list(APPEND faults "  ${shown}: includes ${header} (${target}/ is above ${folder}/)")
+        elseif(level_of_${target} EQUAL level_of_${folder})
+            list(APPEND faults "  ${shown}: includes ${header} (${target}/ is a sibling of ${folder}/)")
+        endif()
+    endforeach()
+endforeach()
+
+list(LENGTH files count)
+list(JOIN placed ", " placed)
+dependency_check_finish("${faults}" "Folders of the configuration program include folders above them"
+                        "configuration program dependencies clean: ${count} files in ${placed}")
