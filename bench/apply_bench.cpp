@@ -7,7 +7,7 @@
 #include "core/device/device_pause.h"
 #include "core/driver/nx_std_command.h"
 #include "core/store/dm.h"
-#include "platform/devices/device_protocol.h"
+#include "support/fake_device.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,25 +34,6 @@ class SilentHost : public ApplyHost {
     std::uint32_t SendSettingsApplied(std::int64_t, std::int64_t) override { return 0; }
     void DisableApplyButton() override {}
     void ApplyPointerSettings(const TSystemMouseSettings&) override {}
-};
-
-class InstantDevice final : public platform::DeviceObject {
-public:
-    std::uint32_t ioControl(std::uint32_t, const void*, std::size_t, void*, std::size_t,
-                            std::size_t* returned) override {
-        if (returned) {
-            *returned = 0;
-        }
-        return 0;
-    }
-    std::uint32_t startIoControl(std::uint32_t, const void*, std::size_t, std::size_t) override {
-        return platform::kErrorInvalidFunction;
-    }
-    std::uint32_t waitIoControl(void*, std::size_t, std::size_t*, int) override {
-        return platform::kErrorInvalidFunction;
-    }
-    void cancel() override {}
-    void close() override {}
 };
 
 struct Environment {
@@ -86,10 +67,7 @@ void RunApply(benchmark::State& state, bool virtualMouse) {
     auto dm = std::make_unique<TDM>();
     TnxSTDCommand command(env.dir.filePath(QStringLiteral("absent.ini")), nullptr);
     if (!virtualMouse) {
-        command.SetDeviceOpener([](const QString&, std::uint32_t* error) {
-            *error = 0;
-            return std::make_unique<InstantDevice>();
-        });
+        test::useFakeDevice(command, std::make_shared<test::FakeDeviceLog>());
     } else {
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (!command.IsDeviceExist() && Clock::now() < deadline) {

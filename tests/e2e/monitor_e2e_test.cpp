@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QtEndian>
 
 #include <array>
 #include <csignal>
@@ -30,13 +29,12 @@
 using namespace std::chrono_literals;
 using namespace tzgm;
 using tzgm::test::ChildProcess;
+using tzgm::test::kReadLine;
+using tzgm::test::kTableLine;
 using tzgm::test::VmouseProcess;
 using tzgm::test::waitUntil;
 
 namespace {
-
-const QString kTableLine = QStringLiteral("0x80008000 154053");
-const QString kReadLine = QStringLiteral("0x8000C000 read");
 
 QString MonitorPath() {
     return QStringLiteral(TZGM_BIN_DIR "/tzGMMonitor");
@@ -76,13 +74,7 @@ protected:
         return *monitors.back();
     }
 
-    int Count(const QString& needle) {
-        int count = 0;
-        for (const QString& line : mouse.callLines()) {
-            count += line.endsWith(needle) ? 1 : 0;
-        }
-        return count;
-    }
+    int Count(const QString& needle) { return mouse.callLinesEndingWith(needle); }
     bool WaitForCount(const QString& needle, int count, std::chrono::milliseconds limit = 15s) {
         return waitUntil([&] { return Count(needle) >= count; }, limit);
     }
@@ -101,11 +93,7 @@ protected:
     }
 
     std::optional<std::uint32_t> StoredProfileId() {
-        const auto value = registry.get(kRegistryKeyPath, QStringLiteral("ProfileID"));
-        if (!value || value->data.size() != 4) {
-            return std::nullopt;
-        }
-        return qFromLittleEndian<std::uint32_t>(value->data.constData());
+        return registry.getDword(kRegistryKeyPath, QStringLiteral("ProfileID"));
     }
 
     test::TemporaryRegistry registry;

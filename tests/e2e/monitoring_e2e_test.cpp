@@ -27,15 +27,14 @@
 
 using namespace std::chrono_literals;
 using namespace tzgm;
+using tzgm::test::kReadLine;
+using tzgm::test::kTableLine;
 using tzgm::test::openDescriptorCount;
 using tzgm::test::threadCount;
 using tzgm::test::VmouseProcess;
 using tzgm::test::waitUntil;
 
 namespace {
-
-const QString kTableLine = QStringLiteral("0x80008000 154053");
-const QString kReadLine = QStringLiteral("0x8000C000 read");
 
 struct Delivery {
     std::thread::id thread;
@@ -80,11 +79,7 @@ protected:
                                    kMonitorReturnDataSize);
     }
 
-    int linesOf(const QString& what) const {
-        const QStringList lines = mouse.callLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const QString& l) { return l.endsWith(what); }));
-    }
+    int linesOf(const QString& what) const { return mouse.callLinesEndingWith(what); }
 
     // Monitoring runs and the device has a read pending since the table it was last sent.
     bool reading() const {

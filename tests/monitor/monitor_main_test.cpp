@@ -14,6 +14,7 @@
 #include "support/fake_input_hook.h"
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"
+#include "support/update_checker.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 using namespace tzgm;
 using namespace tzgm::monitor;
 using tzgm::test::waitUntil;
+using tzgm::test::writeUpdateChecker;
 
 namespace {
 
@@ -145,11 +147,7 @@ protected:
     }
 
     std::optional<std::uint32_t> StoredProfileId() {
-        const auto value = registry.get(kRegistryKeyPath, QStringLiteral("ProfileID"));
-        if (!value || value->data.size() != 4) {
-            return std::nullopt;
-        }
-        return qFromLittleEndian<std::uint32_t>(value->data.constData());
+        return registry.getDword(kRegistryKeyPath, QStringLiteral("ProfileID"));
     }
 
     QStringList MenuTexts() {
@@ -478,18 +476,10 @@ TEST_F(MonitorForm, ConfigRaisesARunningConfigurationProgramOrStartsOneBesideUs)
     EXPECT_EQ(started.size(), 1);
 }
 
-void WriteChecker(const QString& folder, const QByteArray& script) {
-    QFile file(folder + QStringLiteral("/mirelupd"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + script + "\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 TEST_F(MonitorForm, UpdatesFoundAskInTheStoredLanguageAndYesEndsTheMonitor) {
     const QString marker = folder.filePath(QStringLiteral("updater-ran"));
-    WriteChecker(folder.path(),
-                 "[ \"$1\" = -checkforupdates ] && exit 3; touch '" + marker.toUtf8() + "'");
+    writeUpdateChecker(folder.path(),
+                       "[ \"$1\" = -checkforupdates ] && exit 3; touch '" + marker.toUtf8() + "'");
     answerYes = true;
     StoreSettings(0, 1, 1); // "US"
     Start();
@@ -504,11 +494,11 @@ TEST_F(MonitorForm, UpdatesFoundAskInTheStoredLanguageAndYesEndsTheMonitor) {
 }
 
 TEST_F(MonitorForm, NoAnswerNeededWhenTheCheckerFindsNothingOrHangs) {
-    WriteChecker(folder.path(), "exit 0");
+    writeUpdateChecker(folder.path(), "exit 0");
     Start();
     ASSERT_TRUE(waitUntil([&] { return !form->Updates().Running(); }));
     form.reset();
-    WriteChecker(folder.path(), "exec sleep 60");
+    writeUpdateChecker(folder.path(), "exec sleep 60");
     updateTimeout = std::chrono::milliseconds(200);
     Start();
     QSignalSpy finished(&form->Updates(), &UpdateCheck::Finished);

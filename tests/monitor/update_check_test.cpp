@@ -1,6 +1,7 @@
 // The update check: the checker is looked for in the monitor's own folder only, runs without
 // blocking, and only an exit code other than 0 counts as new files.
 #include "monitor/update_check.h"
+#include "support/update_checker.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,10 @@
 
 using namespace tzgm::monitor;
 using tzgm::test::waitUntil;
+using tzgm::test::writeUpdateChecker;
 using Outcome = UpdateCheck::Outcome;
 
 namespace {
-
-void WriteChecker(const QString& folder, const QByteArray& script) {
-    QFile file(folder + QStringLiteral("/mirelupd"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + script + "\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 Outcome RunCheck(const QString& folder,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
@@ -49,7 +43,7 @@ class CheckerRun : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CheckerRun, ExitDecidesTheOutcome) {
     QTemporaryDir folder;
-    WriteChecker(folder.path(), GetParam().script);
+    writeUpdateChecker(folder.path(), GetParam().script);
     EXPECT_EQ(RunCheck(folder.path()), GetParam().outcome);
 }
 
@@ -66,7 +60,7 @@ TEST(UpdateCheck, ACheckerInTheCurrentFolderIsNeverRun) {
     QTemporaryDir own;
     QTemporaryDir current;
     const QString marker = current.filePath(QStringLiteral("ran"));
-    WriteChecker(current.path(), "touch '" + marker.toUtf8() + "'; exit 3");
+    writeUpdateChecker(current.path(), "touch '" + marker.toUtf8() + "'; exit 3");
     const QString previous = QDir::currentPath();
     QDir::setCurrent(current.path());
     const Outcome outcome = RunCheck(own.path());
@@ -87,11 +81,11 @@ TEST(UpdateCheck, ACheckerThatCannotStartOrHangsAsksNothing) {
     EXPECT_EQ(RunCheck(folder.path()), Outcome::FailedStart);
 
     QTemporaryDir hanging;
-    WriteChecker(hanging.path(), "exec sleep 60");
+    writeUpdateChecker(hanging.path(), "exec sleep 60");
     EXPECT_EQ(RunCheck(hanging.path(), std::chrono::milliseconds(300)), Outcome::TimedOut);
 
     QTemporaryDir notExecutable;
-    WriteChecker(notExecutable.path(), "exit 3");
+    writeUpdateChecker(notExecutable.path(), "exit 3");
     QFile::setPermissions(notExecutable.filePath(QStringLiteral("mirelupd")), QFile::ReadOwner);
     EXPECT_EQ(RunCheck(notExecutable.path()), Outcome::NoChecker);
 }
@@ -99,7 +93,7 @@ TEST(UpdateCheck, ACheckerThatCannotStartOrHangsAsksNothing) {
 TEST(UpdateCheck, YesStartsTheUpdaterWithoutArguments) {
     QTemporaryDir folder;
     const QString marker = folder.filePath(QStringLiteral("args"));
-    WriteChecker(folder.path(), "echo \"[$#]\" > '" + marker.toUtf8() + "'");
+    writeUpdateChecker(folder.path(), "echo \"[$#]\" > '" + marker.toUtf8() + "'");
     UpdateCheck check(folder.path());
     ASSERT_TRUE(check.StartUpdater());
     ASSERT_TRUE(waitUntil([&] { return QFile(marker).size() > 0; }));

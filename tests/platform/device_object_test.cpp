@@ -6,6 +6,7 @@
 #include "platform/devices/device_object.h"
 #include "platform/devices/device_protocol.h"
 #include "support/scoped_environment.h"
+#include "support/unix_socket.h"
 #include "support/vmouse_process.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace tzgm;
@@ -207,15 +207,9 @@ class OverlongReplyDevice {
 public:
     explicit OverlongReplyDevice(const QString& name) {
         const QString path = deviceSocketPath(name);
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray native = QFile::encodeName(path);
-        std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
-        ::unlink(native.constData());
-        bound_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 ::listen(listener_, 1) == 0;
-        path_ = native;
+        listener_ = test::listenUnixSocket(path, 1);
+        bound_ = listener_ >= 0;
+        path_ = QFile::encodeName(path);
         server_ = std::thread([this] { serveOne(); });
     }
     ~OverlongReplyDevice() {
@@ -289,14 +283,9 @@ TEST(DeviceObjectPeer, AReplyLongerThanAskedIsAFailureNeverData) {
 class NeverReadingDevice {
 public:
     explicit NeverReadingDevice(const QString& name) {
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
         path_ = QFile::encodeName(deviceSocketPath(name));
-        std::memcpy(address.sun_path, path_.constData(), static_cast<std::size_t>(path_.size()));
-        ::unlink(path_.constData());
-        bound_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 ::listen(listener_, 1) == 0;
+        listener_ = test::listenUnixSocket(deviceSocketPath(name), 1);
+        bound_ = listener_ >= 0;
         accepted_ = std::async(std::launch::async, [this] {
             return ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         });

@@ -1,6 +1,7 @@
 // readFile: a regular file of the accepted size is read whole; anything else is refused at once
 // with a reason that names the path.
 #include "platform/storage/file_reader.h"
+#include "support/fifo_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <future>
-
 using namespace tzgm::platform;
+using tzgm::test::makeFifo;
+using tzgm::test::readBesideFifo;
 
 namespace {
 
@@ -83,18 +81,11 @@ TEST(FileReaderTest, ReadsOnlyARegularFileOfTheAcceptedSize) {
 TEST(FileReaderTest, AFifoIsRefusedAtOnce) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath("fifo");
-    const QByteArray name = QFile::encodeName(fifo);
-    ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+    ASSERT_TRUE(makeFifo(fifo));
 
-    auto reading = std::async(std::launch::async, [&] { return readFile(fifo, 0, kLimit); });
-    const bool ended = reading.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    if (!ended) {
-        const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) {
-            ::close(writer);
-        }
-    }
-    const FileReadResult result = reading.get();
+    bool ended = false;
+    const FileReadResult result = readBesideFifo(
+        fifo, [&] { return readFile(fifo, 0, kLimit); }, ended);
     ASSERT_TRUE(ended) << "readFile waited on the FIFO";
     EXPECT_EQ(result.error, FileReadError::NotRegularFile);
     EXPECT_TRUE(result.message.contains("is a pipe")) << result.message.toStdString();

@@ -9,6 +9,7 @@
 #include "platform/programs/window_message_server.h"
 #include "support/child_process.h"
 #include "support/scoped_environment.h"
+#include "support/unix_socket.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -32,7 +32,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -62,18 +61,7 @@ struct Received {
 // A listening socket that takes connections and never answers: a hung window.
 class SilentListener {
 public:
-    explicit SilentListener(const QString& path) {
-        const QByteArray native = QFile::encodeName(path);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, native.constData(), native.size());
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd_, 4) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
+    explicit SilentListener(const QString& path) : fd_(tzgm::test::listenUnixSocket(path, 4)) {}
     ~SilentListener() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -88,16 +76,7 @@ private:
 
 // A plain connection to the window of kClass, as a peer that writes its own bytes.
 int rawConnect() {
-    const QByteArray path = QFile::encodeName(windowSocketPath(kClass));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return tzgm::test::connectUnixSocket(windowSocketPath(kClass));
 }
 
 class WindowMessagesTest : public ::testing::Test {

@@ -1,7 +1,5 @@
 #include "support/fake_device.h"
 
-#include "platform/devices/device_protocol.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -16,6 +14,12 @@ public:
                             std::size_t outLength, std::size_t* returned) override {
         const QByteArray input(static_cast<const char*>(in), static_cast<qsizetype>(inLength));
         log_->calls.append({code, input});
+        if (log_->failFrom && log_->calls.size() >= *log_->failFrom) {
+            if (returned) {
+                *returned = 0;
+            }
+            return log_->failStatus;
+        }
         const std::size_t echoed = std::min(inLength, outLength);
         if (out && echoed > 0) {
             std::memmove(out, input.constData(), echoed);

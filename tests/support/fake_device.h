@@ -1,13 +1,15 @@
 #pragma once
 // An in-process device object that records every synchronous call and answers with a set
-// status: for tests of what the programs send, without a virtual mouse.
+// status: for tests and benchmarks of what the programs send, without a virtual mouse.
 #include "core/driver/nx_std_command.h"
 #include "platform/devices/device_object.h"
+#include "platform/devices/device_protocol.h"
 
 #include <QByteArray>
 #include <QList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace tzgm::test {
 
@@ -17,9 +19,14 @@ struct RecordedCall {
 };
 
 struct FakeDeviceLog {
-    QList<RecordedCall> calls;
-    bool present = true;
-    std::uint32_t status = 0; // what every call answers
+    QList<RecordedCall> calls; // the failed ones too
+    bool present = true;       // false: opening the device fails as with no mouse plugged in
+    std::uint32_t status = 0;  // what every call answers before failFrom
+    // The mouse pulled out in the middle of a sequence: the call that would stand at this
+    // position of calls (1 for the first) and every later one answer failStatus. Clearing
+    // calls starts the count again.
+    std::optional<int> failFrom;
+    std::uint32_t failStatus = platform::kErrorDeviceNotConnected;
 };
 
 // Makes the component open fake devices that write into log.

@@ -1,6 +1,7 @@
 #include "support/registry_fixture.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <stdexcept>
 
@@ -46,6 +47,14 @@ std::optional<platform::RegistryValue> TemporaryRegistry::get(const QString& key
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::uint32_t> TemporaryRegistry::getDword(const QString& key, const QString& name) {
+    const auto value = get(key, name);
+    if (!value || value->data.size() != 4) {
+        return std::nullopt;
+    }
+    return qFromLittleEndian<std::uint32_t>(value->data.constData());
 }
 
 bool TemporaryRegistry::keyExists(const QString& key) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <optional>
 
 namespace tzgm::test {
@@ -29,6 +30,8 @@ public:
     // Direct access to HKEY_CURRENT_USER values, bypassing the code under test.
     void put(const QString& key, const QString& name, std::uint32_t type, const QByteArray& data);
     std::optional<platform::RegistryValue> get(const QString& key, const QString& name);
+    // A four-byte value read as the number it stores; nullopt when missing or of another size.
+    std::optional<std::uint32_t> getDword(const QString& key, const QString& name);
     bool keyExists(const QString& key);
 
 private:

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tzgm::test {
 
 VmouseProcess::VmouseProcess(QString name)
@@ -71,6 +73,12 @@ QStringList VmouseProcess::callLines() const {
         return {};
     }
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+int VmouseProcess::callLinesEndingWith(const QString& end) const {
+    const QStringList lines = callLines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const QString& l) { return l.endsWith(end); }));
 }
 
 } // namespace tzgm::test

@@ -12,6 +12,11 @@
 
 namespace tzgm::test {
 
+// How lines of the call log end when the monitor sets its unit table (the one of twelve
+// units) and when a read of return data is started.
+inline const QString kTableLine = QStringLiteral("0x80008000 154053");
+inline const QString kReadLine = QStringLiteral("0x8000C000 read");
+
 class VmouseProcess {
 public:
     explicit VmouseProcess(QString name = QStringLiteral("usbtrev00001"));
@@ -35,6 +40,7 @@ public:
     QString controlPath() const;
     QByteArray memory() const;
     QStringList callLines() const;
+    int callLinesEndingWith(const QString& end) const;
     QString output() const { return output_; }
 
     static QString programPath();

@@ -7,6 +7,7 @@
 #include "platform/devices/device_protocol.h"
 #include "support/raw_packets.h"
 #include "support/scoped_environment.h"
+#include "support/unix_socket.h"
 #include "support/vmouse_process.h"
 #include "support/wait_until.h"
 
@@ -20,11 +21,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <vector>
 
 using namespace tzgm;
@@ -40,19 +39,12 @@ constexpr int kGenerousMs = 30000;
 // what is sent and when it is read.
 class RawClient {
 public:
-    explicit RawClient(const QString& path) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray native = QFile::encodeName(path);
-        std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
+    explicit RawClient(const QString& path) : fd_(tzgm::test::connectUnixSocket(path)) {}
     ~RawClient() { ::close(fd_); }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    bool connected() const { return connected_; }
+    bool connected() const { return fd_ >= 0; }
 
     bool send(const QByteArray& bytes) {
         qsizetype done = 0;
@@ -132,7 +124,6 @@ public:
 
 private:
     int fd_ = -1;
-    bool connected_ = false;
     std::uint32_t nextId_ = 1;
 };
 

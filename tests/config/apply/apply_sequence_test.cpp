@@ -12,6 +12,7 @@
 #include "core/store/dm.h"
 #include "platform/devices/device_protocol.h"
 #include "platform/pointer/pointer_settings.h"
+#include "support/fake_device.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,51 +22,15 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 using namespace tzgm;
 using namespace tzgm::config;
+using tzgm::test::FakeDeviceLog;
 using tzgm::test::TemporaryRegistry;
 
 namespace {
 
 constexpr std::uint32_t kSendTimedOut = 1460;
-
-// The mouse as Apply sees it: every command recorded; from the n-th on every call fails, as
-// when the mouse is pulled out in the middle.
-struct ScriptedMouse {
-    QList<QByteArray> calls;
-    bool present = true;
-    std::optional<int> failFrom;
-};
-
-class ScriptedDevice final : public platform::DeviceObject {
-public:
-    explicit ScriptedDevice(std::shared_ptr<ScriptedMouse> mouse) : mouse_(std::move(mouse)) {}
-    std::uint32_t ioControl(std::uint32_t, const void* in, std::size_t inLength, void*, std::size_t,
-                            std::size_t* returned) override {
-        if (returned) {
-            *returned = 0;
-        }
-        if (mouse_->failFrom && mouse_->calls.size() + 1 >= *mouse_->failFrom) {
-            return platform::kErrorDeviceNotConnected;
-        }
-        mouse_->calls.append(
-            QByteArray(static_cast<const char*>(in), static_cast<qsizetype>(inLength)));
-        return 0;
-    }
-    std::uint32_t startIoControl(std::uint32_t, const void*, std::size_t, std::size_t) override {
-        return platform::kErrorInvalidFunction;
-    }
-    std::uint32_t waitIoControl(void*, std::size_t, std::size_t*, int) override {
-        return platform::kErrorInvalidFunction;
-    }
-    void cancel() override {}
-    void close() override {}
-
-private:
-    std::shared_ptr<ScriptedMouse> mouse_;
-};
 
 // What one command packet was, in words a reader of the trace knows.
 QString describe(const QByteArray& packet) {
@@ -154,16 +119,7 @@ protected:
     ApplySequenceTest()
         : command(dir.filePath(QStringLiteral("absent.ini")), nullptr), host(trace),
           apply(dm, command, state, host) {
-        command.SetDeviceOpener(
-            [mouse = device](const QString&,
-                             std::uint32_t* error) -> std::unique_ptr<platform::DeviceObject> {
-                if (!mouse->present) {
-                    *error = platform::kErrorNotReady;
-                    return nullptr;
-                }
-                *error = 0;
-                return std::make_unique<ScriptedDevice>(mouse);
-            });
+        tzgm::test::useFakeDevice(command, device);
     }
 
     // Runs Apply with the pauses recorded. A writer's own pause (below 20 ms) joins the write
@@ -174,7 +130,7 @@ protected:
         qsizetype seen = 0;
         const auto takeCalls = [&] {
             for (; seen < device->calls.size(); ++seen) {
-                trace << describe(device->calls[seen]);
+                trace << describe(device->calls[seen].input);
             }
         };
         host.beforeEvent = takeCalls;
@@ -224,7 +180,7 @@ protected:
     QTemporaryDir dir;
     TemporaryRegistry registry;
     TDM dm;
-    std::shared_ptr<ScriptedMouse> device = std::make_shared<ScriptedMouse>();
+    std::shared_ptr<FakeDeviceLog> device = std::make_shared<FakeDeviceLog>();
     TnxSTDCommand command;
     TConfigState state;
     QStringList trace;
@@ -288,8 +244,8 @@ TEST_F(ApplySequenceTest, SlotBindingsOutsideTheProfilesFallBackToTheirDefaults)
     EXPECT_EQ(data[kReservedMode2Profile], 1);
     const auto ledRed = [&](int slot) {
         for (const auto& call : device->calls) {
-            if (describe(call) == QStringLiteral("led%1").arg(slot)) {
-                return static_cast<Byte>(~static_cast<Byte>(call[11]));
+            if (describe(call.input) == QStringLiteral("led%1").arg(slot)) {
+                return static_cast<Byte>(~static_cast<Byte>(call.input[11]));
             }
         }
         return Byte{0xEE};
@@ -349,7 +305,13 @@ TEST_P(ApplyFailureTest, AFailedCommandEndsTheSequenceAndKeepsTheRestartPending)
     device->failFrom = failing;
 
     ASSERT_EQ(run(), ApplyResult::DeviceFailed);
-    EXPECT_EQ(device->calls.size(), failing - 1) << "nothing is sent after the failed command";
+    // A block writer goes on to its last block; nothing is sent after it.
+    ASSERT_GE(device->calls.size(), failing);
+    const QString failed = describe(device->calls[failing - 1].input);
+    for (qsizetype i = failing; i < device->calls.size(); ++i) {
+        EXPECT_EQ(describe(device->calls[i].input), failed)
+            << "command " << i + 1 << " was sent after the failed command " << failing;
+    }
     EXPECT_EQ(apply.LastErrorCode(), platform::kErrorDeviceNotConnected);
     EXPECT_TRUE(state.ReportRateChanged);
     EXPECT_EQ(state.NoDeviceRestart, 1);

@@ -1,13 +1,13 @@
 #pragma once
 // Answers the next modal form once it is shown: tests run a launcher, which shows its form
 // modally, and act on the form from inside its modal loop.
+#include "support/named_control.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
 
 #include <functional>
-#include <stdexcept>
-#include <string>
 
 namespace tzgm::test {
 
@@ -24,14 +24,6 @@ inline void answerNextModal(std::function<void(QDialog&)> answer) {
         answer(*form);
     });
     timer->start();
-}
-
-template <typename Widget = QWidget> Widget& child(QWidget& form, const char* name) {
-    auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        throw std::runtime_error(std::string("no control ") + name);
-    }
-    return *widget;
 }
 
 } // namespace tzgm::test

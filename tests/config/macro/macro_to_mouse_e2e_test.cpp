@@ -8,20 +8,16 @@
 #include "core/device/profile_encoder.h"
 #include "core/device/profile_encoder_writers.h"
 #include "core/driver/nx_std_command.h"
-#include "core/keys/key_code.h"
 #include "core/records/device_memory_map.h"
 #include "core/records/profile_defaults.h"
 #include "support/fake_input_hook.h"
+#include "support/reload_macro.h"
 #include "support/vmouse_process.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstring>
 #include <memory>
@@ -39,26 +35,13 @@ TEST(MacroToMouse, ARecordedMacroReachesTheMouseAsEncoded) {
     auto loader = std::make_shared<FakeInputHookLoader>();
     ScopedInputHookLoader scope{loader};
 
-    // Record "Reload": A down, 300 ms, A up, looping twice.
+    // Record "Reload".
     auto profile = MakeDefaultProfile(kSensorTypeIndexed);
     auto& buttons = profile->MouseButtonConfigInfo();
     auto& macros = profile->MacroKeyInfoList();
     std::memset(&macros, 0, sizeof macros);
     int current = -1;
-    answerNextModal([&](QDialog& manager) {
-        child<QAbstractButton>(manager, "BSBTNNEW").click();
-        auto& name = child<QLineEdit>(manager, "TextMacroName");
-        QTest::keyClicks(&name, "Reload");
-        QTest::keyClick(&name, Qt::Key_Return);
-        child<QAbstractButton>(manager, "BtnMacroLoop").click();
-        child<QSpinBox>(manager, "BoxMacroLoop").setValue(2);
-        child<QAbstractButton>(manager, "BtnAutoDelay").click(); // a new macro adds no delays
-        child<QAbstractButton>(manager, "BtnMacroRecord").click();
-        loader->library()->key(65, true, 1000);
-        loader->library()->key(65, false, 1300);
-        child<QAbstractButton>(manager, "BtnMacroRecord").click();
-        child<QAbstractButton>(manager, "BSBTNOK").click();
-    });
+    answerNextModal([&](QDialog& manager) { recordReloadMacro(manager, *loader); });
     ASSERT_EQ(ShowMacroForm(*profile, buttons, macros, current), 1);
     ASSERT_EQ(current, 0);
     ASSERT_EQ(macros.nMacroInfoCount, 1);
@@ -76,16 +59,7 @@ TEST(MacroToMouse, ARecordedMacroReachesTheMouseAsEncoded) {
 
     const TProfileBlocks blocks = EncodeProfileBlocks(*profile);
     ASSERT_EQ(MacroSlotLength(blocks.Macros, 0), 12); // three events and the loop
-    const Byte a = static_cast<Byte>(VKToHIDCode(65, 0));
-    TMacroEventBytes down{}, delay{}, up{}, loop{};
-    EncodeMacroEvent(MACRO_EVENT_KEY, 1, a, 0, down);
-    EncodeMacroEvent(MACRO_EVENT_DELAY, 0, 0x2C, 0x01, delay);
-    EncodeMacroEvent(MACRO_EVENT_KEY, 0, a, 0, up);
-    EncodeMacroEvent(7, 0, 2, 0, loop);
-    QByteArray expected;
-    for (const auto& bytes : {down, delay, up, loop}) {
-        expected.append(reinterpret_cast<const char*>(bytes.data()), 3);
-    }
+    const QByteArray expected = reloadMacroBytes();
     ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(blocks.Macros.data()), 12), expected);
 
     QTemporaryDir dir; // no config.ini: the default device name

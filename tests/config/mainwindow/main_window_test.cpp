@@ -13,6 +13,7 @@
 #include "platform/pointer/pointer_settings.h"
 #include "platform/programs/window_handle.h"
 #include "support/fake_device.h"
+#include "support/named_control.h"
 #include "support/recording_pointer_settings.h"
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"
@@ -66,9 +67,7 @@ protected:
     }
 
     template <typename T = QAbstractButton> T* control(const char* name) {
-        auto* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return tzgm::test::namedControl<T>(*window, name);
     }
     void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
 

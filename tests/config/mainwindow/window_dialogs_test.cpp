@@ -11,6 +11,9 @@
 #include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
 #include "support/fake_input_hook.h"
+#include "support/menu_choice.h"
+#include "support/named_control.h"
+#include "support/named_macros.h"
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"
 #include "support/wait_until.h"
@@ -25,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <memory>
 
 using namespace tzgm;
@@ -46,14 +48,7 @@ class WindowDialogsTest : public ::testing::Test {
 protected:
     WindowDialogsTest() : runtime_("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8()) {
         // Macros "Zoom", "Fire" and "Walk"; button 1 holds "Fire", button 2 "Walk".
-        TMACROKEYINFOLIST& list = dm.FCurrentButtonMacroSetInfo;
-        std::memset(&list, 0, sizeof list);
-        const QStringList names{"Zoom", "Fire", "Walk"};
-        for (int m = 0; m < names.size(); ++m) {
-            setWideText(list.MacroInfos[m].szMacroName, names[m]);
-            list.MacroInfos[m].nMacroIndex = static_cast<Word>(m);
-        }
-        list.nMacroInfoCount = static_cast<Word>(names.size());
+        tzgm::test::setMacroNames(dm.FCurrentButtonMacroSetInfo, {"Zoom", "Fire", "Walk"});
         dm.SaveBackToCurrentProfileInfo();
         EXPECT_TRUE(dm.SaveBackAllProfileInfo());
 
@@ -79,21 +74,14 @@ protected:
         return dm.FCurrentButtonConfigInfo.ButtonFuncInfo[i];
     }
     QString caption(const char* name) const {
-        return window->findChild<QAbstractButton*>(QString::fromLatin1(name))->text();
+        return tzgm::test::child<QAbstractButton>(*window, name).text();
     }
     // Clicks an assignment button and the menu entry at path in the menu it opens.
     void choose(const char* buttonName, std::initializer_list<int> path) {
-        QTest::mouseClick(window->findChild<QAbstractButton*>(QString::fromLatin1(buttonName)),
-                          Qt::LeftButton);
+        QTest::mouseClick(&tzgm::test::child<QAbstractButton>(*window, buttonName), Qt::LeftButton);
         uikit::TnxMenuEx* menu = window->PagesView()->FunctionMenu();
         ASSERT_FALSE(menu->OpenLevels().isEmpty());
-        uikit::TnxMenuItemsEx* level = menu->Items();
-        uikit::TnxMenuItemEx* entry = nullptr;
-        for (int position : path) {
-            entry = level->Items(position);
-            level = entry->SubItems();
-        }
-        menu->QueueClick(entry);
+        tzgm::test::chooseInMenu(*menu, path);
     }
 
     QTemporaryDir dir;

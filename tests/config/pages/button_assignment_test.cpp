@@ -278,8 +278,8 @@ TEST_F(PagesTest, RenamedDeletedAndMovedMacrosReResolveEveryButton) {
     // The manager renames "Old", deletes "Gone", moves "Keep" behind a new macro, and
     // the user chooses the new one for button 3.
     dialogs.macroManager = [](TMACROKEYINFOLIST& list, Integer& current) {
-        PagesTest::setMacros(
-            list, {QStringLiteral("New"), QStringLiteral("Keep"), QStringLiteral("Renamed")});
+        setMacroNames(list,
+                      {QStringLiteral("New"), QStringLiteral("Keep"), QStringLiteral("Renamed")});
         current = 0;
         return kModalOk;
     };

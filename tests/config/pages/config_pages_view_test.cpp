@@ -4,6 +4,8 @@
 #include "config/pages/config_pages_view.h"
 #include "config/pages/page_controls.h"
 #include "config/pages/pages_fixture.h"
+#include "support/menu_choice.h"
+#include "support/named_control.h"
 #include "support/wait_until.h"
 #include "uikit/language/translate.h"
 #include "uikit/menus/menu_popup.h"
@@ -30,9 +32,7 @@ protected:
         window.show();
     }
     template <typename T = QWidget> T* find(const char* name) {
-        T* widget = window.findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return namedControl<T>(window, name);
     }
     void click(const char* name) {
         auto* widget = find<QWidget>(name);
@@ -45,13 +45,7 @@ protected:
     }
     // Chooses an entry of the open function menu as the user would, by its position path.
     void chooseInMenu(std::initializer_list<int> path) {
-        uikit::TnxMenuItemsEx* level = view.FunctionMenu()->Items();
-        uikit::TnxMenuItemEx* entry = nullptr;
-        for (int position : path) {
-            entry = level->Items(position);
-            level = entry->SubItems();
-        }
-        view.FunctionMenu()->QueueClick(entry);
+        test::chooseInMenu(*view.FunctionMenu(), path);
     }
 
     QWidget window;

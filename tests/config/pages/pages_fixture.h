@@ -3,8 +3,8 @@
 // pages ask and answer the dialogs from a script.
 #include "config/pages/config_pages.h"
 #include "core/records/profile_defaults.h"
-#include "core/records/wide_text.h"
 #include "core/store/dm.h"
+#include "support/named_macros.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>
@@ -151,16 +151,8 @@ protected:
         return profile;
     }
     // Puts named macros into the current list, as the manager leaves it.
-    static void setMacros(TMACROKEYINFOLIST& list, const QStringList& names) {
-        list = {};
-        for (int m = 0; m < names.size(); ++m) {
-            setWideText(list.MacroInfos[m].szMacroName, names[m]);
-            list.MacroInfos[m].nMacroIndex = static_cast<Word>(m);
-        }
-        list.nMacroInfoCount = static_cast<Word>(names.size());
-    }
     void useMacros(const QStringList& names) {
-        setMacros(dm->FCurrentButtonMacroSetInfo, names);
+        setMacroNames(dm->FCurrentButtonMacroSetInfo, names);
         dm->SaveBackToCurrentProfileInfo();
         pages.BuildMacroMenu();
     }

@@ -10,6 +10,7 @@
 #include "core/driver/nx_std_command.h"
 #include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
+#include "support/named_control.h"
 #include "uikit/language/nx_language.h"
 
 #include <QAbstractButton>
@@ -45,9 +46,7 @@ protected:
         }
     }
     template <typename T = QWidget> T* find(const char* name) {
-        T* widget = window->findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return namedControl<T>(*window, name);
     }
 
     QTemporaryDir runtime;

@@ -279,7 +279,7 @@ TEST_F(ProfileFileTest, AStoredDoubleClickTimeOutsideTheTrackIsTakenAtItsEnds) {
 TEST_F(ProfileFileTest, MacroButtonsOfALoadedFileAreMatchedToItsListByName) {
     auto profile = MakeDefaultProfile(dm->FSensorType);
     TMACROKEYINFOLIST& list = profile->MacroKeyInfoList();
-    setMacros(list, {QStringLiteral("First"), QStringLiteral("Second")});
+    setMacroNames(list, {QStringLiteral("First"), QStringLiteral("Second")});
     setMacroButton(*profile, 0, 0, 1102); // names "Second" but points at position 0
     setWideText(profile->MouseButtonConfigInfo().ButtonFuncInfo[0].MacroKey.szMacroName,
                 QStringLiteral("Second"));

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -253,21 +254,23 @@ TEST_F(NxHookFixture, MouseWatchMatchesDetailObjectsByMessageAndButton) {
     EXPECT_EQ(seen, std::vector<TMouseButtons>{XCLICK5});
 }
 
-TEST(MouseButtonStrings, NamesEachButtonAndNothingOutsideTheTable) {
-    const std::vector<std::pair<TMouseButtons, QString>> cases{
-        {LCLICK, "Mouse Click"},
-        {RCLICK, "Mouse Right Click"},
-        {MCLICK, "Mouse Middle Click"},
-        {XCLICK4, "Backward(Mouse) "},
-        {XCLICK5, "Forward(Mouse)"},
-        {WHEELUP, "Wheel up(Mouse)"},
-        {WHEELDOWN, "Wheel Down(Mouse)"},
-        {BUTTON_NONE, ""},
-        {BUTTONX1, ""},
-        {BUTTONX3, ""},
-    };
-    for (const auto& [button, text] : cases) {
-        EXPECT_EQ(GetMouseButtonString(button), text) << int(button);
+TEST(MouseButtonStrings, NamesEachButtonOfTheTableAndNothingOutsideIt) {
+    std::set<TMouseButtons> named;
+    std::set<QString> texts;
+    for (const auto& row : MouseButtonStrings) {
+        const QString text = GetMouseButtonString(row.MouseButton);
+        EXPECT_EQ(text, QString::fromLatin1(row.ButtonDescription)) << int(row.MouseButton);
+        EXPECT_FALSE(text.isEmpty()) << int(row.MouseButton);
+        named.insert(row.MouseButton);
+        texts.insert(text);
+    }
+    // Every button that clicks or turns the wheel has a row of its own and a text of its own.
+    EXPECT_EQ(named, (std::set<TMouseButtons>{LCLICK, RCLICK, MCLICK, XCLICK4, XCLICK5, WHEELUP,
+                                              WHEELDOWN}));
+    EXPECT_EQ(texts.size(), MouseButtonStrings.size());
+    for (TMouseButtons outside :
+         {BUTTON_NONE, BUTTONX1, BUTTONX2, BUTTONX3, static_cast<TMouseButtons>(0xFF)}) {
+        EXPECT_EQ(GetMouseButtonString(outside), QString()) << int(outside);
     }
 }
 

@@ -1,39 +1,27 @@
 // config.ini goes through the platform's file reader: what is not a regular file gives the
 // defaults at once, and the reason is kept.
 #include "core/store/config_ini.h"
+#include "support/fifo_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <future>
-
 using namespace tzgm;
+using tzgm::test::makeFifo;
+using tzgm::test::readBesideFifo;
 
 namespace {
 
 TEST(ConfigIniReadTest, AFifoGivenAsConfigIniIsRefusedAtOnce) {
     QTemporaryDir dir;
     const QString fifo = dir.filePath("config.ini");
-    const QByteArray name = QFile::encodeName(fifo);
-    ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+    ASSERT_TRUE(makeFifo(fifo));
 
-    auto reading = std::async(std::launch::async, [&] { return ReadConfigIni(fifo); });
-    const bool ended = reading.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    if (!ended) {
-        // Sets a blocked reader free, so that the test fails instead of hanging.
-        const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) {
-            ::close(writer);
-        }
-    }
-    const TConfigIni ini = reading.get();
+    bool ended = false;
+    const TConfigIni ini = readBesideFifo(
+        fifo, [&] { return ReadConfigIni(fifo); }, ended);
     ASSERT_TRUE(ended) << "the config.ini reader waited on the FIFO";
     EXPECT_EQ(ini.DriverInfo.DeviceName, "usbtrev00001");
     EXPECT_TRUE(ini.HidDeviceList.isEmpty());
