@@ -4,6 +4,9 @@
 #include "platform/pointer/pointer_settings.h"
 #include "platform/pointer/pointer_settings_mapping.h"
 #include "support/recording_pointer_settings.h"
+#include "support/scoped_environment.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -85,9 +88,22 @@ public:
     void setAccelProfile(const char* nick) {
         g_settings_set_string(settings_, "accel-profile", nick);
     }
+    // Counts the changes the store reports from now on.
+    int* countChanges() {
+        g_signal_connect(settings_, "changed", G_CALLBACK(+[](GSettings*, gchar*, gpointer n) {
+                             ++*static_cast<int*>(n);
+                         }),
+                         &changes_);
+        return &changes_;
+    }
+    void dispatch() {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+    }
 
 private:
     GSettings* settings_;
+    int changes_ = 0;
 };
 
 class GnomePointerSettingsTest : public ::testing::Test {
@@ -167,6 +183,35 @@ TEST_F(GnomePointerSettingsTest, WheelScrollLinesAreKeptButNotSupported) {
     const PointerResult back = settings->read(PointerSetting::WheelScrollLines);
     EXPECT_EQ(back.status, PointerStatus::NotSupported);
     EXPECT_EQ(back.value, 5);
+}
+
+TEST_F(GnomePointerSettingsTest, AValueTheDesktopHoldsIsNotWrittenAgain) {
+    ASSERT_TRUE(settings->setDoubleClickTime(420).applied());
+    ASSERT_TRUE(settings->setPointerSpeed(12).applied());
+    store.dispatch();
+    const int* changes = store.countChanges();
+    EXPECT_TRUE(settings->setDoubleClickTime(420).applied());
+    EXPECT_TRUE(settings->setPointerSpeed(12).applied());
+    store.dispatch();
+    EXPECT_EQ(*changes, 0);
+    EXPECT_TRUE(settings->setDoubleClickTime(430).applied());
+    store.dispatch();
+    EXPECT_EQ(*changes, 1);
+    EXPECT_EQ(store.doubleClick(), 430);
+}
+
+TEST(PointerSettingsChoice, WithoutASessionBusTheValuesAreKeptAndNothingIsStarted) {
+    // The desktop's store is asked for, but no session bus can be reached: no bus is started
+    // (GIO would run dbus-launch at every write) and the caller learns why.
+    QTemporaryDir runtime;
+    using tzgm::test::ScopedEnvironmentVariable;
+    ScopedEnvironmentVariable backend("GSETTINGS_BACKEND", QByteArray("dconf"));
+    ScopedEnvironmentVariable bus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    ScopedEnvironmentVariable dir("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QString why;
+    const auto settings = createPointerSettings(&why);
+    EXPECT_EQ(settings->backendName(), QStringLiteral("none"));
+    EXPECT_TRUE(why.contains(QStringLiteral("session bus"))) << why.toStdString();
 }
 
 TEST_F(GnomePointerSettingsTest, WorksFromAWorkerThread) {

@@ -55,6 +55,17 @@ private:
 
 } // namespace
 
+PointerResult PointerSettings::update(PointerSetting setting, int value) {
+    const PointerResult wanted = normalisePointerValue(setting, value);
+    if (wanted.status == PointerStatus::Applied) {
+        const PointerResult held = read(setting);
+        if (held.applied() && held.value == wanted.value) {
+            return wanted;
+        }
+    }
+    return write(setting, value);
+}
+
 QString pointerNotSupportedMessage() {
     return QStringLiteral("not supported on this desktop");
 }
@@ -63,11 +74,15 @@ std::unique_ptr<PointerSettings> createKeepingPointerSettings() {
     return std::make_unique<KeepingPointerSettings>();
 }
 
-std::unique_ptr<PointerSettings> createPointerSettings() {
-    if (gnomeSettingsReachDesktop()) {
-        if (auto gnome = createGnomePointerSettings()) {
+std::unique_ptr<PointerSettings> createPointerSettings(QString* why) {
+    QString reason;
+    if (gnomeSettingsReachDesktop(&reason)) {
+        if (auto gnome = createGnomePointerSettings(&reason)) {
             return gnome;
         }
+    }
+    if (why) {
+        *why = reason;
     }
     return createKeepingPointerSettings();
 }

@@ -42,14 +42,19 @@ public:
     virtual PointerResult read(PointerSetting setting) = 0;
     virtual PointerResult write(PointerSetting setting, int value) = 0;
 
-    PointerResult setPointerSpeed(int speed) { return write(PointerSetting::PointerSpeed, speed); }
+    // Writes value unless the desktop already holds it (after the clamping a write would do):
+    // a start or a profile shown must not touch the desktop's settings for nothing. The
+    // set* calls below go this way; write() always writes.
+    PointerResult update(PointerSetting setting, int value);
+
+    PointerResult setPointerSpeed(int speed) { return update(PointerSetting::PointerSpeed, speed); }
     PointerResult setAccelerationLevel(int level) {
-        return write(PointerSetting::AccelerationLevel, level);
+        return update(PointerSetting::AccelerationLevel, level);
     }
     PointerResult setWheelScrollLines(int lines) {
-        return write(PointerSetting::WheelScrollLines, lines);
+        return update(PointerSetting::WheelScrollLines, lines);
     }
-    PointerResult setDoubleClickTime(int ms) { return write(PointerSetting::DoubleClickTime, ms); }
+    PointerResult setDoubleClickTime(int ms) { return update(PointerSetting::DoubleClickTime, ms); }
 };
 
 // The message of every value a desktop does not take.
@@ -57,8 +62,9 @@ QString pointerNotSupportedMessage();
 
 // The desktop's back end: GNOME's when its mouse settings schema is installed and its
 // settings store is the desktop's, otherwise one that keeps the values and reports them as
-// not supported on this desktop.
-std::unique_ptr<PointerSettings> createPointerSettings();
+// not supported on this desktop, with *why saying what is missing. Choosing starts no
+// process: a desktop whose settings cannot be reached gets the keeping back end.
+std::unique_ptr<PointerSettings> createPointerSettings(QString* why = nullptr);
 
 // Keeps the values (starting from Windows' defaults) and applies none.
 std::unique_ptr<PointerSettings> createKeepingPointerSettings();

@@ -3,6 +3,8 @@
 #include "platform/pointer/pointer_settings.h"
 #include "platform/pointer/pointer_settings_mapping.h"
 
+#include <sys/stat.h>
+
 #if TZGM_HAVE_GIO
 #define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
@@ -13,6 +15,19 @@
 #endif
 
 namespace tzgm::platform {
+
+bool sessionBusAvailable() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return true;
+    }
+    // Where the variable is unset, GIO looks for the bus of the user's session here.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) {
+        return false;
+    }
+    struct stat st {};
+    return ::stat((runtime + "/bus").constData(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
 
 #if TZGM_HAVE_GIO
 namespace {
@@ -106,9 +121,17 @@ private:
         return {PointerStatus::NotSupported, value, pointerNotSupportedMessage()};
     }
 
-    // wanted: a floating reference, consumed here.
+    // wanted: a floating reference, consumed here. A value the desktop already holds is not
+    // written again: every write wakes the desktop's settings daemon and its listeners.
     PointerResult store(int value, const char* key, GVariant* wanted) {
         g_variant_ref_sink(wanted);
+        GVariant* held = g_settings_get_value(settings_, key);
+        const bool same = g_variant_equal(held, wanted);
+        g_variant_unref(held);
+        if (same) {
+            g_variant_unref(wanted);
+            return {PointerStatus::Applied, value, {}};
+        }
         bool ok =
             g_settings_is_writable(settings_, key) && g_settings_set_value(settings_, key, wanted);
         if (ok) {
@@ -158,18 +181,34 @@ std::unique_ptr<PointerSettings> createGnomePointerSettings(QString* why) {
     return settings;
 }
 
-bool gnomeSettingsReachDesktop() {
+bool gnomeSettingsReachDesktop(QString* why) {
     if (qEnvironmentVariable("GSETTINGS_BACKEND") == QLatin1String("memory")) {
         return true; // asked for by name: a test, or a user who wants nothing stored
     }
+    // The desktop's store takes writes over the session bus. Without one GIO would try to
+    // start a bus of its own (dbus-launch) at every write and print why it could not: asked
+    // first, before GIO loads its modules at all.
+    if (!sessionBusAvailable()) {
+        if (why) {
+            *why =
+                QStringLiteral("there is no desktop session bus to reach the desktop's settings");
+        }
+        return false;
+    }
     GSettingsBackend* backend = g_settings_backend_get_default();
     if (!backend) {
+        if (why) {
+            *why = QStringLiteral("the desktop has no settings store");
+        }
         return false;
     }
     const char* type = G_OBJECT_TYPE_NAME(backend);
     const bool local = std::strcmp(type, "GMemorySettingsBackend") == 0 ||
                        std::strcmp(type, "GNullSettingsBackend") == 0;
     g_object_unref(backend);
+    if (local && why) {
+        *why = QStringLiteral("the desktop has no settings store");
+    }
     return !local;
 }
 
@@ -182,7 +221,10 @@ std::unique_ptr<PointerSettings> createGnomePointerSettings(QString* why) {
     return nullptr;
 }
 
-bool gnomeSettingsReachDesktop() {
+bool gnomeSettingsReachDesktop(QString* why) {
+    if (why) {
+        *why = QStringLiteral("built without GIO");
+    }
     return false;
 }
 

@@ -346,7 +346,10 @@ TEST_F(ApplySequenceTest, AMonitorThatDoesNotAnswerDoesNotStopApply) {
 class RecordingPointer : public platform::PointerSettings {
 public:
     QString backendName() const override { return QStringLiteral("test"); }
-    platform::PointerResult read(platform::PointerSetting) override { return {}; }
+    // A desktop whose values cannot be read back: every value is written.
+    platform::PointerResult read(platform::PointerSetting) override {
+        return {platform::PointerStatus::NotSupported, -1, {}};
+    }
     platform::PointerResult write(platform::PointerSetting setting, int value) override {
         static const char* const names[] = {"speed", "accel", "wheel", "double-click"};
         calls << QStringLiteral("%1 %2")

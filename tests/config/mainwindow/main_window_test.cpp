@@ -272,6 +272,20 @@ TEST_F(MainWindowTest, StoredValuesThatCouldNotBeReadAreShownOnceTheWindowIsUp) 
     EXPECT_EQ(questions.size(), 1) << "shown once, not at every show";
 }
 
+TEST_F(MainWindowTest, AStartWritesNoDesktopSettingTheDesktopAlreadyHolds) {
+    create();
+    ASSERT_FALSE(pointer->calls().empty());
+    const int shown = pointer->calls().back().value;
+    window.reset();
+
+    pointer = std::make_shared<tzgm::test::RecordingPointerSettings>();
+    pointer->write(platform::PointerSetting::DoubleClickTime, shown);
+    pointer->clear();
+    create();
+    test::runEventLoopFor(100ms);
+    EXPECT_TRUE(pointer->calls().empty());
+}
+
 TEST_F(MainWindowTest, MovedPointerValuesAreAppliedOnAWorkerOncePerChange) {
     create();
     // The pages' refreshes at creation set the profile's double-click time; Apply's are counted.
