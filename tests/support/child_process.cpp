@@ -123,16 +123,18 @@ int ChildProcess::waitForExit(int timeoutMs) {
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
-void ChildProcess::terminate() {
+void ChildProcess::sendSignal(int signal) {
     if (running()) {
-        ::kill(pid_, SIGTERM);
+        ::kill(pid_, signal);
     }
 }
 
+void ChildProcess::terminate() {
+    sendSignal(SIGTERM);
+}
+
 void ChildProcess::kill() {
-    if (running()) {
-        ::kill(pid_, SIGKILL);
-    }
+    sendSignal(SIGKILL);
 }
 
 QString ChildProcess::output() {

@@ -25,6 +25,7 @@ public:
     // Waits up to timeoutMs for the end; returns the exit code, -1 when it was killed by a
     // signal or still runs.
     int waitForExit(int timeoutMs);
+    void sendSignal(int signal);
     void terminate();
     void kill();
     // All output read so far.
