@@ -47,4 +47,8 @@ private:
 int runProgram(const QString& program, const QStringList& args, int timeoutMs,
                QString* output = nullptr);
 
+// Sends SIGTERM to every process of `executable` that serves the runtime folder runtimeDir: a
+// program another program started is not our child, and only the one of this test may end.
+void terminateProgramsOf(const QString& executable, const QString& runtimeDir);
+
 } // namespace tzgm::test
