@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <list>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -101,6 +103,15 @@ protected:
         }
         environment.push_back(
             std::make_unique<ScopedEnvironmentVariable>("LD_LIBRARY_PATH", std::nullopt));
+        // Nothing else that the programs might follow into the build folder either.
+        for (const QString& variable : QProcessEnvironment::systemEnvironment().keys()) {
+            if (qEnvironmentVariable(variable.toLocal8Bit().constData())
+                    .contains(QStringLiteral(TZGM_BUILD_DIR))) {
+                names.push_back(variable.toLocal8Bit());
+                environment.push_back(std::make_unique<ScopedEnvironmentVariable>(
+                    names.back().constData(), std::nullopt));
+            }
+        }
         environment.push_back(std::make_unique<ScopedEnvironmentVariable>("QT_QPA_PLATFORM",
                                                                           QByteArray("offscreen")));
         previousFolder = QDir::currentPath();
@@ -132,6 +143,7 @@ protected:
 
     QTemporaryDir home;
     test::TemporaryRegistry registry;
+    std::list<QByteArray> names; // the variables below keep pointers to these
     std::vector<std::unique_ptr<ScopedEnvironmentVariable>> environment;
     QString previousFolder;
 };
