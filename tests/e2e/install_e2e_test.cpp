@@ -120,7 +120,7 @@ protected:
     void TearDown() override {
         QDir::setCurrent(previousFolder);
         // A monitor the configuration program started is not our child.
-        test::terminateProgramsOf(programDir() + QStringLiteral("/tzGMMonitor"), runtimeDir());
+        test::terminateProgramsOf(command(QStringLiteral("tzGMMonitor")), runtimeDir());
     }
 
     static QString binDir() { return Installed(TZGM_INSTALL_BINDIR); }
