@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need, only those missing.
+# Installs the Debian packages the build, the programs, the tests and the benchmarks need,
+# only those missing.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
           qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev libsqlite3-dev libudev-dev
-          libglib2.0-dev gsettings-desktop-schemas
+          libglib2.0-dev gsettings-desktop-schemas libsystemd-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth trayer xdotool imagemagick fonts-wqy-microhei fonts-inter)
-# Extra packages a caller needs besides the build (the run script adds a display server).
+          # Programs the tests and benchmarks drive: a virtual screen with a tray, window
+          # inspection and clicks, the desktop-entry check, the start-up measurement.
+          xvfb xauth trayer x11-utils xdotool imagemagick desktop-file-utils python3
+          libxdamage-dev fonts-wqy-microhei fonts-inter)
+# Extra packages a caller needs besides these (the package script adds the Debian tools).
 packages+=("$@")
 
 missing=()

@@ -1,6 +1,7 @@
 // tzGMConfig as a process: one instance only, the "-runauto" start with the stored start flag,
-// and the monitor's TM_CLOSECONFIG ending the program. Each test has its own runtime folder
-// and registry; a test window stands in for the monitor, so none is started.
+// the monitor's TM_CLOSECONFIG ending the program, and the end on a termination signal. Each test
+// has its own runtime folder and registry; a test window stands in for the monitor, so none is
+// started.
 #include "../config/support/test_monitor_window.h"
 #include "core/records/program_messages.h"
 #include "core/store/dm.h"
@@ -14,6 +15,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace std::chrono_literals;
 using namespace tzgm;
@@ -107,5 +110,21 @@ INSTANTIATE_TEST_SUITE_P(Starts, RunAutoTest,
                                            RunAutoCase{"-runauto", 1, true},
                                            RunAutoCase{"-RUNAUTO", 0, true},
                                            RunAutoCase{"", 0, true}));
+
+// Killed by the session or the user, the program takes its window down in order: its window
+// socket does not outlive it, and the next start serves a window at once.
+TEST_F(ConfigProgramE2E, ATerminationSignalEndsTheProgramAndRemovesItsWindowSocket) {
+    const QString socket = runtimeDir.filePath(QStringLiteral("tzgm/windows/") + kConfigClass);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ChildProcess program;
+        ASSERT_TRUE(program.start(programPath(), {}));
+        ASSERT_TRUE(windowUp()) << program.output().toStdString();
+        ASSERT_TRUE(QFile::exists(socket));
+        program.sendSignal(signal);
+        EXPECT_EQ(program.waitForExit(20000), 0) << program.output().toStdString();
+        EXPECT_FALSE(QFile::exists(socket));
+    }
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/programs/window_handle.h"
 #include "platform/programs/window_message_server.h"
 #include "support/child_process.h"
+#include "support/prerequisites.h"
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"
 #include "support/vmouse_process.h"
@@ -15,14 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <array>
-#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -205,9 +203,9 @@ TEST_F(MonitorE2E, EndedOrKilledMonitorLeavesNothingThatStopsTheNext) {
 class DisplayWithTray {
 public:
     bool Start(QString* why) {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-        const QString xwininfo = QStandardPaths::findExecutable(QStringLiteral("xwininfo"));
+        const QString xvfb = test::findTool(QStringLiteral("Xvfb"));
+        const QString trayer = test::findTool(QStringLiteral("trayer"));
+        const QString xwininfo = test::findTool(QStringLiteral("xwininfo"));
         if (xvfb.isEmpty() || trayer.isEmpty() || xwininfo.isEmpty()) {
             *why = QStringLiteral("Xvfb, trayer or xwininfo is not installed");
             return false;
@@ -281,7 +279,7 @@ TEST_F(MonitorE2E, UnderXWithATrayTheIconIsShownAndTheMouseServed) {
     DisplayWithTray desktop;
     QString why;
     if (!desktop.Start(&why)) {
-        GTEST_SKIP() << why.toStdString();
+        TZGM_PREREQUISITE_MISSING(why.toStdString());
     }
     ChildProcess& monitor = StartMonitor();
     ASSERT_TRUE(WaitForCount(kReadLine, 1)) << monitor.output().toStdString();
@@ -310,8 +308,8 @@ bool ChooseExitFromTheTrayMenu(const QString& xdotool) {
     const bool opened = waitUntil(
         [&] {
             QString tree;
-            test::runProgram(QStandardPaths::findExecutable(QStringLiteral("xwininfo")),
-                             {"-root", "-tree"}, 5000, &tree);
+            test::runProgram(test::findTool(QStringLiteral("xwininfo")), {"-root", "-tree"}, 5000,
+                             &tree);
             if (tree.contains(QStringLiteral("\"Gaming Mouse Driver\": ("))) {
                 return true;
             }
@@ -323,31 +321,13 @@ bool ChooseExitFromTheTrayMenu(const QString& xdotool) {
     return opened && test::runProgram(xdotool, {"key", "Up", "Return"}, 5000) == 0;
 }
 
-// The monitor a configuration program started is not our child: found by its executable and
-// the runtime folder it serves, so that only that one is ended.
-void EndMonitorsOf(const QString& runtimeDir) {
-    const QByteArray wanted = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtimeDir);
-    const QString program = QFileInfo(MonitorPath()).canonicalFilePath();
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const int pid = entry.toInt(&isPid);
-        if (!isPid ||
-            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program) {
-            continue;
-        }
-        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(wanted)) {
-            ::kill(pid, SIGTERM);
-        }
-    }
-}
-
 TEST_F(MonitorE2E, ExitFromTheTrayMenuClosesTheConfigurationWindowAndEndsTheMonitor) {
     DisplayWithTray desktop;
     QString why;
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    const QString xdotool = test::findTool(QStringLiteral("xdotool"));
     if (xdotool.isEmpty() || !desktop.Start(&why)) {
-        GTEST_SKIP() << (xdotool.isEmpty() ? "xdotool is not installed" : why.toStdString());
+        TZGM_PREREQUISITE_MISSING(xdotool.isEmpty() ? "xdotool is not installed"
+                                                    : why.toStdString());
     }
     // The configuration program's window, served by this test.
     platform::WindowMessageServer config(QString::fromLatin1(kConfigWindowClass));
@@ -381,9 +361,10 @@ TEST_F(MonitorE2E, TheConfigurationProgramStartsTheMonitorAndExitEndsBoth) {
     }
     DisplayWithTray desktop;
     QString why;
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    const QString xdotool = test::findTool(QStringLiteral("xdotool"));
     if (xdotool.isEmpty() || !desktop.Start(&why)) {
-        GTEST_SKIP() << (xdotool.isEmpty() ? "xdotool is not installed" : why.toStdString());
+        TZGM_PREREQUISITE_MISSING(xdotool.isEmpty() ? "xdotool is not installed"
+                                                    : why.toStdString());
     }
     ChildProcess config;
     ASSERT_TRUE(config.start(configPath, {}));
@@ -397,7 +378,7 @@ TEST_F(MonitorE2E, TheConfigurationProgramStartsTheMonitorAndExitEndsBoth) {
     EXPECT_TRUE(waitUntil([&] { return !config.running(); }, 20s)) << config.output().toStdString();
     EXPECT_TRUE(waitUntil([&] { return !ServesWindow(); }, 20s));
     if (ServesWindow() || !chosen) {
-        EndMonitorsOf(mouse.runtimeDir());
+        test::terminateProgramsOf(MonitorPath(), mouse.runtimeDir());
     }
     if (config.running()) {
         config.terminate();

@@ -1,5 +1,7 @@
 // Starting a program beside our own: only a real executable file of that folder is started,
-// detached, in that folder, with its arguments passed as they are.
+// detached, in that folder, with its arguments passed as they are and standard streams that
+// are not ours.
+#include "platform/programs/journal_stream.h"
 #include "platform/programs/program_launcher.h"
 #include "support/wait_until.h"
 
@@ -9,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace tzgm::platform;
 
@@ -80,6 +84,43 @@ TEST(ProgramLauncher, StartsDetachedInItsFolderWithItsArguments) {
     EXPECT_EQ(QDir(lines[0]).canonicalPath(), QDir(folder.path()).canonicalPath());
     EXPECT_EQ(lines.mid(1, 3), args);
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("injected"))));
+}
+
+// Our output may be a pipe someone reads to its end (`run.sh | tee log`): a started program
+// holding it would keep that reader waiting for as long as it runs.
+TEST(ProgramLauncher, GivesTheProgramStandardStreamsOfItsOwn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Writes where its descriptors 0, 1 and 2 lead, one a line; read in command substitutions,
+    // so that no redirection of the shell's own stands in between.
+    ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("tzGMMonitor")),
+                          "#!/bin/sh\n"
+                          "in=$(readlink /proc/$$/fd/0)\n"
+                          "out=$(readlink /proc/$$/fd/1)\n"
+                          "err=$(readlink /proc/$$/fd/2)\n"
+                          "printf '%s\\n' \"$in\" \"$out\" \"$err\" > streams.tmp\n"
+                          "mv streams.tmp streams.txt\n",
+                          kExecutable));
+    QString error;
+    ASSERT_TRUE(startProgramIn(folder.path(), QStringLiteral("tzGMMonitor"), {}, &error))
+        << error.toStdString();
+    const QString out = folder.filePath(QStringLiteral("streams.txt"));
+    ASSERT_TRUE(tzgm::test::waitUntil([&] { return QFile::exists(out); }));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList streams =
+        QString::fromUtf8(file.readAll()).trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(streams.size(), 3) << streams.join(' ').toStdString();
+    EXPECT_EQ(streams[0].toStdString(), "/dev/null");
+    EXPECT_EQ(streams[1].toStdString(), "/dev/null");
+    // Error output goes to the journal where one runs (a socket), else nowhere.
+    const int journal = openJournalStream(QStringLiteral("tzgm-launcher-test"));
+    if (journal >= 0) {
+        ::close(journal);
+        EXPECT_TRUE(streams[2].startsWith(QLatin1String("socket:"))) << streams[2].toStdString();
+    } else {
+        EXPECT_EQ(streams[2].toStdString(), "/dev/null");
+    }
 }
 
 } // namespace

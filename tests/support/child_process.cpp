@@ -1,7 +1,9 @@
 #include "support/child_process.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -123,16 +125,18 @@ int ChildProcess::waitForExit(int timeoutMs) {
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
-void ChildProcess::terminate() {
+void ChildProcess::sendSignal(int signal) {
     if (running()) {
-        ::kill(pid_, SIGTERM);
+        ::kill(pid_, signal);
     }
 }
 
+void ChildProcess::terminate() {
+    sendSignal(SIGTERM);
+}
+
 void ChildProcess::kill() {
-    if (running()) {
-        ::kill(pid_, SIGKILL);
-    }
+    sendSignal(SIGKILL);
 }
 
 QString ChildProcess::output() {
@@ -155,6 +159,23 @@ int runProgram(const QString& program, const QStringList& args, int timeoutMs, Q
         *output = child.output();
     }
     return code;
+}
+
+void terminateProgramsOf(const QString& executable, const QString& runtimeDir) {
+    const QByteArray wanted = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtimeDir);
+    const QString program = QFileInfo(executable).canonicalFilePath();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const int pid = entry.toInt(&isPid);
+        if (!isPid ||
+            QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() != program) {
+            continue;
+        }
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(wanted)) {
+            ::kill(pid, SIGTERM);
+        }
+    }
 }
 
 } // namespace tzgm::test

@@ -25,6 +25,7 @@ public:
     // Waits up to timeoutMs for the end; returns the exit code, -1 when it was killed by a
     // signal or still runs.
     int waitForExit(int timeoutMs);
+    void sendSignal(int signal);
     void terminate();
     void kill();
     // All output read so far.
@@ -45,5 +46,9 @@ private:
 // end normally; *output gets what it printed.
 int runProgram(const QString& program, const QStringList& args, int timeoutMs,
                QString* output = nullptr);
+
+// Sends SIGTERM to every process of `executable` that serves the runtime folder runtimeDir: a
+// program another program started is not our child, and only the one of this test may end.
+void terminateProgramsOf(const QString& executable, const QString& runtimeDir);
 
 } // namespace tzgm::test

@@ -5,6 +5,7 @@
 #include "core/store/dm.h"
 #include "platform/input/gui/qt_input_hook.h"
 #include "platform/programs/named_mutex.h"
+#include "platform/programs/termination_signals.h"
 #include "platform/programs/window_message_server.h"
 #include "uikit/theme/theme.h"
 
@@ -31,6 +32,9 @@ int RunConfigProgram(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // Ends like the monitor's close request: nothing is asked and nothing saved, but the
+    // window socket goes with the window.
+    platform::quitOnTerminationSignals(app);
     LogStartupStage("application");
     uikit::theme::ApplyTo(app);
     // The key dialogs and the macro manager record through the hook of our own windows.

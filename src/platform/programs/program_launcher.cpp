@@ -1,9 +1,13 @@
 #include "platform/programs/program_launcher.h"
 
+#include "platform/programs/journal_stream.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace tzgm::platform {
 namespace {
@@ -40,8 +44,22 @@ bool startProgramIn(const QString& folder, const QString& fileName, const QStrin
     process.setProgram(info.absoluteFilePath());
     process.setArguments(arguments);
     process.setWorkingDirectory(info.absolutePath());
+    // Standard streams of its own: one that kept our terminal or pipe would keep whoever reads
+    // it waiting for as long as the started program runs. Its messages go to the session's
+    // log where there is one.
     process.setStandardInputFile(QProcess::nullDevice());
-    if (!process.startDetached(pid)) {
+    process.setStandardOutputFile(QProcess::nullDevice());
+    const int journal = openJournalStream(fileName);
+    if (journal >= 0) {
+        process.setChildProcessModifier([journal] { ::dup2(journal, STDERR_FILENO); });
+    } else {
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+    const bool started = process.startDetached(pid);
+    if (journal >= 0) {
+        ::close(journal);
+    }
+    if (!started) {
         return fail(error, QStringLiteral("cannot start %1: %2").arg(path, process.errorString()));
     }
     return true;

@@ -2,7 +2,8 @@
 // Starting one of our programs beside our own executable: the stand-in for ShellExecute
 // "open" on a file of the program folder. The program is looked for in that folder only,
 // never in the current folder or on PATH, and runs detached in that folder as its working
-// folder, so it outlives us.
+// folder, so it outlives us. It gets no standard stream of ours: input and output are the null
+// device, its error output the session's log (journal_stream.h) or else the null device.
 #include <QString>
 #include <QStringList>
 

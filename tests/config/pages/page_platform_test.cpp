@@ -7,6 +7,7 @@
 #include "core/records/program_messages.h"
 #include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
+#include "support/prerequisites.h"
 #include "support/wait_until.h"
 
 #include <QTemporaryDir>
@@ -26,7 +27,7 @@ TEST(PlatformPageDesktop, TheDoubleClickTrackAt300GivesGnome800) {
     QString why;
     auto gnome = platform::createGnomePointerSettings(&why);
     if (!gnome) {
-        GTEST_SKIP() << why.toStdString();
+        TZGM_PREREQUISITE_MISSING(why.toStdString());
     }
     TemporaryRegistry registry;
     auto dm = std::make_unique<TDM>();
