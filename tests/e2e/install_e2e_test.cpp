@@ -3,8 +3,8 @@
 // with an environment that names nothing of the build folder. What must be right is what the
 // build folder would otherwise hide: the program folder and its files, the links on PATH
 // leading into it, the desktop entries.
+#include "core/records/program_messages.h"
 #include "core/store/dm.h"
-#include "monitor/monitor_messages.h"
 #include "platform/programs/window_handle.h"
 #include "support/child_process.h"
 #include "support/prerequisites.h"
@@ -38,8 +38,8 @@ const QStringList kFilesBeside{QStringLiteral("config.ini"), QStringLiteral("nx.
                                QStringLiteral("image/hand.cur"),
                                QStringLiteral("image/attack.cur")};
 
-const QString kMonitorClass = QString::fromLatin1(monitor::kMonitorWindowClass);
-const QString kConfigClass = QString::fromLatin1(monitor::kConfigWindowClass);
+const QString kMonitorClass = QString::fromLatin1(kMonitorWindowClass);
+const QString kConfigClass = QString::fromLatin1(kConfigWindowClass);
 
 // One installation per test program, shared by its cases.
 QTemporaryDir* gRoot = nullptr;
@@ -214,7 +214,7 @@ TEST_F(InstalledSuite, AtLoginWithTheStartOptionOnTheWindowStartsTheMonitorBesid
     ASSERT_TRUE(waitUntil([] { return platform::findWindow(kConfigClass); }, 20s))
         << program.output().toStdString();
     EXPECT_TRUE(waitUntil([] { return platform::findWindow(kMonitorClass); }, 20s));
-    EXPECT_EQ(platform::postWindowMessage(kConfigClass, monitor::TM_CLOSECONFIG, 0, 0), 0u);
+    EXPECT_EQ(platform::postWindowMessage(kConfigClass, TM_CLOSECONFIG, 0, 0), 0u);
     EXPECT_EQ(program.waitForExit(20000), 0) << program.output().toStdString();
 }
 
