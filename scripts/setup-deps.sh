@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
           qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev libsqlite3-dev libudev-dev
-          libglib2.0-dev gsettings-desktop-schemas libsystemd-dev
+          libglib2.0-dev gsettings-desktop-schemas
           libgtest-dev libgmock-dev libbenchmark-dev
           # Programs the tests and benchmarks drive: a virtual screen with a tray, window
           # inspection and clicks, the desktop-entry check, the start-up measurement.
