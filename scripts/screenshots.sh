@@ -24,7 +24,12 @@ run() {
     fi
 }
 
-run "$tool" "$out" "$@"
-QT_SCALE_FACTOR=2 run "$tool" "$out/2x" "$@"
+# A runtime folder of its own: the windows the tool builds never meet a running program's.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
+# The tool names every file it writes; only the summary is printed here.
+run "$tool" "$out" "$@" >/dev/null
+QT_SCALE_FACTOR=2 run "$tool" "$out/2x" "$@" >/dev/null
 count=$(find "$out" -name '*.png' | wc -l)
 echo "screenshots: $count pictures in $out"

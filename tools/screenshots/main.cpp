@@ -1,6 +1,9 @@
 // tzgm-screenshots DIR [NAME...]: takes every registered shot (or the named ones) into DIR.
 #include "shots.h"
 
+#include "core/language/language_stream.h"
+#include "platform/input/gui/qt_input_hook.h"
+#include "uikit/language/nx_language.h"
 #include "uikit/theme/theme.h"
 
 #include <QApplication>
@@ -56,11 +59,42 @@ bool Save(const QImage& image, const QDir& out, const QString& file) {
     return true;
 }
 
+namespace {
+
+// The Chinese pictures take their texts from nx.local beside the tool, as the programs do;
+// without its Chinese table they would show English under a Chinese name.
+bool ChineseTextsPresent(QString* why) {
+    const QString path = tzgm::uikit::TnxLanguage::LanguageFilePath();
+    tzgm::LanguageSet set;
+    QString error;
+    if (!tzgm::ReadLanguageFile(path, &set, &error)) {
+        *why = error;
+        return false;
+    }
+    for (const auto& table : set.languages) {
+        if (table.name() == QLatin1String("0804")) {
+            return true;
+        }
+    }
+    *why = QStringLiteral("%1 has no Chinese (0804) table").arg(path);
+    return false;
+}
+
+} // namespace
+
 } // namespace tzgm::shots
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tzgm::uikit::theme::ApplyTo(app);
+    // The key dialogs and the macro manager record through our own windows' events, as in
+    // the programs.
+    tzgm::platform::useQtInputHook();
+    QString why;
+    if (!tzgm::shots::ChineseTextsPresent(&why)) {
+        std::fprintf(stderr, "tzgm-screenshots: no Chinese texts to show: %s\n", qPrintable(why));
+        return 1;
+    }
     const QStringList args = app.arguments();
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: tzgm-screenshots DIR [SHOT...]\n");

@@ -42,15 +42,20 @@ void CommandPageDevice::DelayShort() {
 }
 
 PlatformPageDesktop::PlatformPageDesktop(platform::PointerSettings& Pointer,
-                                         SelfMessageHandler SelfMessage)
-    : FPointer(Pointer), FSelfMessage(std::move(SelfMessage)) {}
+                                         SelfMessageHandler SelfMessage,
+                                         PointerNoticeHandler PointerNotice)
+    : FPointer(Pointer), FSelfMessage(std::move(SelfMessage)),
+      FPointerNotice(std::move(PointerNotice)) {}
 
 void PlatformPageDesktop::SetDoubleClickTime(int Milliseconds) {
     const platform::PointerResult result = FPointer.setDoubleClickTime(Milliseconds);
-    if (!result.applied()) {
-        Log(QStringLiteral("double-click time %1 not applied: %2")
-                .arg(Milliseconds)
-                .arg(result.message));
+    // The time is set at every profile shown: a desktop that does not take it is said once,
+    // in the window, not at every refresh.
+    if (!result.applied() && !FPointerNoticeGiven) {
+        FPointerNoticeGiven = true;
+        if (FPointerNotice) {
+            FPointerNotice(result.message);
+        }
     }
 }
 

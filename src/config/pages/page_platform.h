@@ -35,7 +35,10 @@ public:
     // SelfMessage handles a message posted to the window itself; it runs later, from the event
     // queue, as a posted message does.
     using SelfMessageHandler = std::function<void(unsigned, qint64, qint64)>;
-    PlatformPageDesktop(platform::PointerSettings& Pointer, SelfMessageHandler SelfMessage);
+    // PointerNotice gets, once, why the desktop did not take a pointer value.
+    using PointerNoticeHandler = std::function<void(const QString&)>;
+    PlatformPageDesktop(platform::PointerSettings& Pointer, SelfMessageHandler SelfMessage,
+                        PointerNoticeHandler PointerNotice = {});
 
     void SetDoubleClickTime(int Milliseconds) override;
     void OpenWebAddress(const QString& Address) override;
@@ -47,6 +50,8 @@ public:
 private:
     platform::PointerSettings& FPointer;
     SelfMessageHandler FSelfMessage;
+    PointerNoticeHandler FPointerNotice;
+    bool FPointerNoticeGiven = false;
 };
 
 // The window's translation component as the pages see it.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -17,6 +18,10 @@
 
 namespace tzgm::platform {
 namespace {
+
+// Where the hidraw watch is left out, and why: a machine without udevd (a container) is no
+// fault of the user's, so it is told only when asked for ("tzgm.devices.info=true").
+Q_LOGGING_CATEGORY(lcDevices, "tzgm.devices", QtWarningMsg)
 
 constexpr std::uint32_t folderEventMask = IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM |
                                           IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -166,7 +171,8 @@ void LinuxDeviceNotifications::resynchroniseFolder(bool report) {
 
 bool LinuxDeviceNotifications::startUdevWatch() {
     if (!udevIsRunning()) {
-        qInfo("device notifications: udevd is not running; hidraw devices are not watched");
+        qCInfo(lcDevices,
+               "device notifications: udevd is not running; hidraw devices are not watched");
         return false;
     }
     udev_ = ::udev_new();
@@ -221,7 +227,8 @@ void LinuxDeviceNotifications::readUdevEvents() {
 #else
 
 bool LinuxDeviceNotifications::startUdevWatch() {
-    qInfo("device notifications: built without libudev; hidraw devices are not watched");
+    qCInfo(lcDevices,
+           "device notifications: built without libudev; hidraw devices are not watched");
     return false;
 }
 void LinuxDeviceNotifications::stopUdevWatch() {}

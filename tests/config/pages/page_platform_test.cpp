@@ -47,6 +47,17 @@ TEST(PlatformPageDesktop, TheDoubleClickTrackAt300GivesGnome800) {
     EXPECT_EQ(gnome->read(platform::PointerSetting::DoubleClickTime).value, 200);
 }
 
+TEST(PlatformPageDesktop, ADesktopThatDoesNotTakeTheTimeIsToldOnceNotAtEveryRefresh) {
+    auto keeping = platform::createKeepingPointerSettings();
+    QStringList notices;
+    PlatformPageDesktop desktop(*keeping, {}, [&](const QString& why) { notices << why; });
+    desktop.SetDoubleClickTime(550);
+    desktop.SetDoubleClickTime(550);
+    desktop.SetDoubleClickTime(300);
+    EXPECT_EQ(notices, QStringList{platform::pointerNotSupportedMessage()});
+    EXPECT_EQ(keeping->read(platform::PointerSetting::DoubleClickTime).value, 300);
+}
+
 TEST(PlatformPageDesktop, AMessageToItselfArrivesFromTheEventQueue) {
     auto keeping = platform::createKeepingPointerSettings();
     std::vector<PostedMessage> received;
