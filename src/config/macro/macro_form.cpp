@@ -233,6 +233,7 @@ void TFrmMacro::buildForm() {
     BtnAutoDelay->setGlyph(StateButton::Glyph::Check);
     BtnAutoDelay->setChecked(true);
     BtnAutoDelay->setGeometry(0, 198, 24, 24);
+    connect(BtnAutoDelay, &QAbstractButton::clicked, this, &TFrmMacro::BtnAutoDelayMouseUp);
     FormLabel(QStringLiteral("Label1"), QStringLiteral("Add Delay"), PanelMaroEdit, 12, true)
         ->setGeometry(32, 198, 170, 24);
 

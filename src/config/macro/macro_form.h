@@ -55,6 +55,7 @@ public:
     void ShowMacroEvents(const TMACROKEYINFO& macro);
     void BtnInsertDelayClick(int tag);
     void BtnMacroLoopMouseUp();
+    void BtnAutoDelayMouseUp();
     void BoxMacroLoopChange();
     void CommitDelayEditor();
     void nxMenuEx1ItemsClick(int itemId);
