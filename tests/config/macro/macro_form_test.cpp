@@ -541,5 +541,43 @@ TEST(MacroFormQtHook, EnterAndEscAreRecordedIntoTheMacro) {
     EXPECT_EQ(form.result(), 2);
 }
 
+TEST(MacroFormQtHook, KeypadKeysWhileTheirTwinsAreHeldArePressesOfTheirOwn) {
+    ScopedInputHookLoader scope{std::make_shared<platform::QtInputHookLoader>()};
+    TFrmMacro form;
+    *form.FMacroKeyInfoList = *listOf({{"m", {}, 0, 0}});
+    form.SetCurrentMacro(0);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    child<QAbstractButton>(form, "BtnMacroRecord").click();
+    ASSERT_TRUE(form.Recording());
+    // Enter down, keypad Enter down and up, Enter up; then the same with Down and keypad Down
+    // (Num Lock off: the keypad key is the arrow without the extended flag).
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool press;
+    } typed[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},     {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, false}, {Qt::Key_Return, Qt::NoModifier, false},
+        {Qt::Key_Down, Qt::NoModifier, true},       {Qt::Key_Down, Qt::KeypadModifier, true},
+        {Qt::Key_Down, Qt::KeypadModifier, false},  {Qt::Key_Down, Qt::NoModifier, false},
+    };
+    for (const auto& t : typed) {
+        QKeyEvent event(t.press ? QEvent::KeyPress : QEvent::KeyRelease, t.key, t.modifiers);
+        QCoreApplication::sendEvent(form.windowHandle(), &event);
+    }
+    EXPECT_EQ(child<QListWidget>(form, "ListBoxMacroKey").count(), 8);
+    child<QAbstractButton>(form, "BtnMacroRecord").click();
+    EXPECT_EQ(EventsOf(form.WorkingList().Macro(0)), (EventList{{4, 1, 13, 0},
+                                                                {4, 1, 13, 1},
+                                                                {4, 0, 13, 1},
+                                                                {4, 0, 13, 0},
+                                                                {4, 1, 40, 1},
+                                                                {4, 1, 40, 0},
+                                                                {4, 0, 40, 0},
+                                                                {4, 0, 40, 1}}));
+}
+
 } // namespace
 } // namespace tzgm::test
