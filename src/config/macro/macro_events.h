@@ -58,7 +58,7 @@ EventList Splice(const EventList& events, int n, const EventList& inserted,
 // The edits. n is an event position; each returns false and leaves the record as it was when
 // the edit does not apply.
 // A 10 ms delay after event n: always after event 0, and after a later event only when neither
-// it nor the next event is a delay. Shows the delays from then on (nAutoAddDelay := 1).
+// it nor the next event is a delay. Turns Add Delay on (nAutoAddDelay := 1).
 bool InsertDelay(TMACROKEYINFO& macro, int n);
 // Removes event n; n must name an event.
 bool DeleteEvent(TMACROKEYINFO& macro, int n);
@@ -68,8 +68,8 @@ bool SetDelayValue(TMACROKEYINFO& macro, int n, int value);
 // The mouse-event menu: id = button x 100 + action; button 1 left, 2 right, 3 middle; action
 // 1 down, 2 up, 3 click (down, 10 ms, up). Empty for an id the menu does not have.
 EventList MouseMenuEvents(int menuId);
-// Inserts the menu's events after event n (n may be -1: at the front). A click shows the
-// delays from then on.
+// Inserts the menu's events after event n (n may be -1: at the front). A click, which holds a
+// delay, turns Add Delay on.
 bool InsertMouseEvent(TMACROKEYINFO& macro, int n, int menuId);
 
 } // namespace tzgm::config

@@ -68,11 +68,12 @@ TFrmMacro::TFrmMacro(QWidget* owner)
 
     nxHook1 = new TnxHook(this);
     nxHook1->setObjectName(QStringLiteral("nxHook1"));
-    nxHook1->OnRecordKeyboardMacroKey = [this](int MacroType, int Key1, int AState, int, TDateTime,
-                                               const QString& MacroKeyString,
+    nxHook1->OnRecordKeyboardMacroKey = [this](int MacroType, int Key1, int AState, int Extended,
+                                               TDateTime, const QString& MacroKeyString,
                                                const QString& MacroKeyStateString,
                                                const TMacroKeyList&) {
-        nxHook1RecordKeyboardMacroKey(MacroType, Key1, AState, MacroKeyString, MacroKeyStateString);
+        nxHook1RecordKeyboardMacroKey(MacroType, Key1, AState, Extended, MacroKeyString,
+                                      MacroKeyStateString);
     };
     nxHook1->OnStopRecordKeyboardMacroKey = [this](const TMacroKeyList& items) {
         nxHook1StopRecordKeyboardMacroKey(items);
@@ -232,6 +233,7 @@ void TFrmMacro::buildForm() {
     BtnAutoDelay->setGlyph(StateButton::Glyph::Check);
     BtnAutoDelay->setChecked(true);
     BtnAutoDelay->setGeometry(0, 198, 24, 24);
+    connect(BtnAutoDelay, &QAbstractButton::clicked, this, &TFrmMacro::BtnAutoDelayMouseUp);
     FormLabel(QStringLiteral("Label1"), QStringLiteral("Add Delay"), PanelMaroEdit, 12, true)
         ->setGeometry(32, 198, 170, 24);
 

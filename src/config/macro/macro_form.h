@@ -55,6 +55,7 @@ public:
     void ShowMacroEvents(const TMACROKEYINFO& macro);
     void BtnInsertDelayClick(int tag);
     void BtnMacroLoopMouseUp();
+    void BtnAutoDelayMouseUp();
     void BoxMacroLoopChange();
     void CommitDelayEditor();
     void nxMenuEx1ItemsClick(int itemId);
@@ -84,7 +85,7 @@ private:
     bool delayEditorKeyPress(QKeyEvent& event);
     void startRecording(RecordMode mode, int startRow);
     void stopRecording();
-    void nxHook1RecordKeyboardMacroKey(int MacroType, int Key1, int AState,
+    void nxHook1RecordKeyboardMacroKey(int MacroType, int Key1, int AState, int Extended,
                                        const QString& MacroKeyString,
                                        const QString& MacroKeyStateString);
     void nxHook1StopRecordKeyboardMacroKey(const TMacroKeyList& KeyoboardRecordList);

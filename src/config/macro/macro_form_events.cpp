@@ -128,6 +128,15 @@ void TFrmMacro::BtnMacroLoopMouseUp() {
     }
 }
 
+// Add Delay is the macro's own setting, kept with it: the box never changes by itself when a
+// recording into the macro stops, and shows the same again when the macro is chosen again.
+// The rows do not depend on it; they show every delay the macro holds.
+void TFrmMacro::BtnAutoDelayMouseUp() {
+    if (auto* macro = currentRecord()) {
+        macro->nAutoAddDelay = BtnAutoDelay->isChecked() ? 1 : 0;
+    }
+}
+
 void TFrmMacro::BoxMacroLoopChange() {
     auto* macro = currentRecord();
     if (macro == nullptr || !BtnMacroLoop->isChecked()) {

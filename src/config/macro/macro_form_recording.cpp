@@ -85,11 +85,11 @@ void TFrmMacro::stopRecording() {
     }
 }
 
-void TFrmMacro::nxHook1RecordKeyboardMacroKey(int MacroType, int Key1, int AState,
+void TFrmMacro::nxHook1RecordKeyboardMacroKey(int MacroType, int Key1, int AState, int Extended,
                                               const QString& MacroKeyString,
                                               const QString& MacroKeyStateString) {
-    const int position = FLiveRows.PlaceItem(MacroType, Key1, AState, BtnAutoDelay->isChecked(),
-                                             ListBoxMacroKey->count());
+    const int position = FLiveRows.PlaceItem(MacroType, Key1, AState, Extended,
+                                             BtnAutoDelay->isChecked(), ListBoxMacroKey->count());
     if (position < 0) {
         return;
     }

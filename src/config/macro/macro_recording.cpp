@@ -11,10 +11,11 @@ void LiveRecordRows::Start(RecordMode mode, int startRow) {
     if (mode != RECORD_WHOLE) {
         BeforeRecordRow = AfterRecordRow = RecordStartRow = startRow;
     }
-    MacroKeyDownState.fill(0);
+    MacroKeyDownState.fill({});
 }
 
-int LiveRecordRows::PlaceItem(int macroType, int key, int state, bool addDelay, int rowCount) {
+int LiveRecordRows::PlaceItem(int macroType, int key, int state, int extended, bool addDelay,
+                              int rowCount) {
     if (rowCount >= kMacroEventCapacity) {
         return -1;
     }
@@ -22,7 +23,7 @@ int LiveRecordRows::PlaceItem(int macroType, int key, int state, bool addDelay, 
         if (key < 0 || key > 255 || (state != 0 && state != 1)) {
             return -1;
         }
-        auto& down = MacroKeyDownState[static_cast<std::size_t>(key)];
+        auto& down = MacroKeyDownState[static_cast<std::size_t>(key)][extended != 0 ? 1 : 0];
         if (state == 1 && down == 1) {
             return -1;
         }
@@ -51,7 +52,7 @@ void LiveRecordRows::Stop() {
 
 EventList ConvertedEvents(const TMacroKeyList& items, bool addDelay, int capacity) {
     EventList events;
-    std::array<bool, 256> held{};
+    std::array<std::array<bool, 2>, 256> held{}; // by code, then extended flag
     std::optional<TMACROEVENT> lastKey;
     for (const auto& entry : items) {
         const TMACROKEYHOOK& item = entry.object.FMacroKey;
@@ -68,10 +69,11 @@ EventList ConvertedEvents(const TMacroKeyList& items, bool addDelay, int capacit
         const TMACROEVENT event = keyEvent(item.nKeyState, item.nKeyValue, item.nKeyValueExtended);
         const bool repeat = lastKey && lastKey->nEventState == event.nEventState &&
                             lastKey->nValue1 == event.nValue1 && lastKey->nValue2 == event.nValue2;
-        if (repeat || (event.nEventState == 1 && held[event.nValue1])) {
+        auto& down = held[event.nValue1][event.nValue2];
+        if (repeat || (event.nEventState == 1 && down)) {
             continue;
         }
-        held[event.nValue1] = event.nEventState == 1;
+        down = event.nEventState == 1;
         events.push_back(event);
         lastKey = event;
     }

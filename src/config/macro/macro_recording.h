@@ -20,13 +20,16 @@ public:
     void Start(RecordMode mode, int startRow);
     // The row position for the item, or -1 when it gets no row: a full list (60 rows), the
     // repeat of a held key, a delay while delays are not added, a key code beyond 255, or a
-    // state that is neither up nor down.
-    int PlaceItem(int macroType, int key, int state, bool addDelay, int rowCount);
+    // state that is neither up nor down. A key is its code and its extended flag: Enter and
+    // keypad Enter, or an arrow of the navigation block and of the keypad, are held apart.
+    int PlaceItem(int macroType, int key, int state, int extended, bool addDelay, int rowCount);
     void Stop();
 
     RecordMode Mode() const { return RecordModeValue; }
     int StartRow() const { return RecordStartRow; }
-    bool KeyDown(int key) const { return key >= 0 && key < 256 && MacroKeyDownState[key] != 0; }
+    bool KeyDown(int key, int extended = 0) const {
+        return key >= 0 && key < 256 && MacroKeyDownState[key][extended != 0 ? 1 : 0] != 0;
+    }
 
 private:
     RecordMode RecordModeValue = RECORD_WHOLE;
@@ -34,12 +37,12 @@ private:
     int BeforeRecordRow = 0;
     int AfterRecordRow = 0;
     int RecordStartRow = 0;
-    std::array<Byte, 256> MacroKeyDownState{};
+    std::array<std::array<Byte, 2>, 256> MacroKeyDownState{}; // by code, then extended flag
 };
 
 // The events of a recording: key items become key events, delay items delay events (at least
-// 10 ms) when addDelay holds; the repeats of a held key are dropped. The result holds at most
-// `capacity` events and never ends with a key still down (FitEvents).
+// 10 ms) when addDelay holds; the repeats of a held key (same code and extended flag) are dropped.
+// The result holds at most `capacity` events and never ends with a key still down (FitEvents).
 EventList ConvertedEvents(const TMacroKeyList& items, bool addDelay,
                           int capacity = kMacroEventCapacity);
 

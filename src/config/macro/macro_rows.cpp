@@ -16,13 +16,10 @@ QString KeyRowText(const QString& name, const QString& stateText) {
     return QStringLiteral(" [ ") + name + QStringLiteral(" ] ") + Translate(stateText);
 }
 
-bool MacroRowOf(const TMACROEVENT& event, bool showDelays, MacroRow& row) {
+bool MacroRowOf(const TMACROEVENT& event, MacroRow& row) {
     const QString state = event.nEventState == 1 ? QStringLiteral("Down") : QStringLiteral("Up");
     switch (event.nEventType) {
     case MACRO_EVENT_DELAY:
-        if (!showDelays) {
-            return false;
-        }
         row.kind = MacroRowKind::Delay;
         row.text = DelayRowText(QString::number(GetEventValue(event)), QStringLiteral("ms"));
         return true;
@@ -50,7 +47,7 @@ std::vector<MacroRow> MacroRows(const TMACROKEYINFO& macro) {
     const int count = EventCount(macro);
     for (int i = 0; i < count; ++i) {
         MacroRow row{MacroRowKind::KeyDown, {}, i};
-        if (MacroRowOf(macro.MacroList[i], macro.nAutoAddDelay == 1, row)) {
+        if (MacroRowOf(macro.MacroList[i], row)) {
             rows.push_back(row);
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The rows of the event list: one per shown event, in event order, each knowing the event it
-// stands for. Delay events get rows only while the macro shows delays; events of unknown
-// types and key or mouse events in a state other than up or down get none. Because each row
-// keeps its event's position, every command acts on the event the user chose, also when some
-// events have no row.
+// stands for. Every key, mouse and delay event has a row, whatever the macro's Add Delay
+// setting, because the mouse plays every one of them; only events of unknown types and key or
+// mouse events in a state other than up or down get none. Because each row keeps its event's
+// position, every command acts on the event the user chose, also when some events have no row.
 #include "core/records/profile_records.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ struct MacroRow {
 };
 
 // The row of one event, or none; texts translated.
-bool MacroRowOf(const TMACROEVENT& event, bool showDelays, MacroRow& row);
+bool MacroRowOf(const TMACROEVENT& event, MacroRow& row);
 std::vector<MacroRow> MacroRows(const TMACROKEYINFO& macro);
 
 // The texts of the live rows of a recording, from what the hook reports.

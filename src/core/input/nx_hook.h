@@ -147,7 +147,8 @@ private:
     std::optional<std::uint32_t> FLastTimeMouseMacro;
     std::uint32_t FTotalMacroTime = 0;
     std::optional<TKBDLLHOOKSTRUCT> FLastMacroKey;
-    std::array<std::uint8_t, 256> FAllKeyState{};
+    // 1 while a key is held, by code and extended flag: Enter and keypad Enter are two keys.
+    std::array<std::array<std::uint8_t, 2>, 256> FAllKeyState{};
 
     std::mutex FRecordDataLock;
     std::vector<RecordDataEntry> FRecordDataToProcessList;

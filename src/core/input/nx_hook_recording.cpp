@@ -112,7 +112,7 @@ void TnxHook::StopRecordKeyboardMacroKey() {
 void TnxHook::RecordKeyboardMacroKeyEx() {
     FLastMacroKey.reset();
     FTotalMacroTime = 0;
-    FAllKeyState.fill(0);
+    FAllKeyState.fill({});
     FMacroKeyList.clear();
     if (FDLLLoaded) {
         EnableKeyboardCallback(&TnxHook::MacroKeyExHookCallback, this);
@@ -273,6 +273,7 @@ void TnxHook::macroKeyEx(const TKBDLLHOOKSTRUCT& key, std::uint8_t* blocked) {
         return;
     }
     const int state = keyEventState(key);
+    auto& held = FAllKeyState[key.vkCode][static_cast<std::size_t>(keyEventExtended(key))];
     bool delayDue = false;
     if (!FLastMacroKey) {
         FLastMacroKey = key;
@@ -286,7 +287,7 @@ void TnxHook::macroKeyEx(const TKBDLLHOOKSTRUCT& key, std::uint8_t* blocked) {
             FLastMacroKey = key;
             delayDue = true;
             if (state == 0) {
-                FAllKeyState[key.vkCode] = 0;
+                held = 0;
             }
         }
     }
@@ -294,9 +295,9 @@ void TnxHook::macroKeyEx(const TKBDLLHOOKSTRUCT& key, std::uint8_t* blocked) {
         FTotalMacroTime = std::min(FTotalMacroTime, kLongestTotalsDelayMs);
         FMacroKeyList.addAtNextPosition(TMacroKeyObject{delayItem(FTotalMacroTime, key.time)});
     }
-    if (FAllKeyState[key.vkCode] != 1) {
+    if (held != 1) {
         if (state == 1) {
-            FAllKeyState[key.vkCode] = 1;
+            held = 1;
         }
         auto item = keyItem(key);
         FMacroKeyList.addAtNextPosition(TMacroKeyObject{item});

@@ -2,11 +2,15 @@
 
 #include "../dialogs/modal_answer.h"
 #include "config/macro/macro_list.h"
+#include "core/device/profile_encoder.h"
+#include "core/keys/key_code.h"
+#include "core/records/profile_defaults.h"
 #include "core/records/wide_text.h"
 #include "macro_test_support.h"
 #include "platform/input/gui/qt_input_hook.h"
 #include "support/fake_input_hook.h"
 #include "uikit/controls/text_label.h"
+#include "uikit/language/translate.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/menus/nx_menu_ex.h"
 
@@ -20,8 +24,11 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tzgm::test {
 namespace {
@@ -202,13 +209,16 @@ TEST_F(MacroFormTest, MouseEventMenuAndDelayEditor) {
     EXPECT_EQ(EventCount(current()), 2);
 }
 
-TEST_F(MacroFormTest, RowsStandForTheirEventsWhenDelaysHaveNoRows) {
-    // Delays hidden: rows A down, A up, B down, B up.
-    open({{"m", {kDownA, delayOf(50), kUpA, delayOf(60), kDownB, kUpB}, 0, 0}}, 0);
+TEST_F(MacroFormTest, RowsStandForTheirEventsWhenSomeEventsHaveNoRows) {
+    // An event of an unknown type and a key in no known state have no rows: rows A down, A up,
+    // B down, B up.
+    const TMACROEVENT unknown{9, 0, 0, 0};
+    const TMACROEVENT stateless{4, 2, 67, 0};
+    open({{"m", {kDownA, unknown, kUpA, stateless, kDownB, kUpB}, 0, 0}}, 0);
     ASSERT_EQ(events().count(), 4);
     events().setCurrentRow(2); // B down, event 4
     click("BtnDelete");
-    EXPECT_EQ(EventsOf(current()), (EventList{kDownA, delayOf(50), kUpA, delayOf(60), kUpB}));
+    EXPECT_EQ(EventsOf(current()), (EventList{kDownA, unknown, kUpA, stateless, kUpB}));
 }
 
 TEST_F(MacroFormTest, SwitchingTheLoopOffStoresZero) {
@@ -262,7 +272,8 @@ TEST_F(MacroFormTest, RecordingAWholeMacroThenAfterARow) {
     EXPECT_EQ(rows().size(), 5);
     click("BtnMacroRecord");
     EXPECT_EQ(EventsOf(current()), (EventList{kDownA, delayOf(300), kDownB, kUpB, kUpA}));
-    EXPECT_EQ(current().nAutoAddDelay, 1); // the macro keeps its own
+    EXPECT_EQ(current().nAutoAddDelay, 0); // the box as the user left it
+    EXPECT_FALSE(get<QAbstractButton>("BtnAutoDelay").isChecked());
     EXPECT_EQ(rows(),
               (QStringList{" [ A ] Down", "[ 300 ] ms", " [ B ] Down", " [ B ] Up", " [ A ] Up"}));
     EXPECT_FALSE(get<QAbstractButton>("BtnRecordafter").isChecked());
@@ -313,6 +324,194 @@ TEST_F(MacroFormTest, OKHandsBackThePackedListAndCancelNothing) {
     EXPECT_EQ(buttons->ButtonFuncInfo[3].ButtonIndex, 0x1111); // handed back unchanged
 }
 
+// ---- The event list shows what Apply writes
+
+// The events Apply writes for the macro put on a button, three bytes each, as the encoder gives
+// them (the loop event left out).
+std::vector<TMacroEventBytes> sentEvents(const TMACROKEYINFO& macro) {
+    auto profile = MakeDefaultProfile(kSensorTypeIndexed);
+    auto& list = profile->MacroKeyInfoList();
+    std::memset(&list, 0, sizeof list);
+    list.nMacroInfoCount = 1;
+    list.MacroInfos[0] = macro;
+    list.MacroInfos[0].nMacroIndex = 0;
+    TBUTTONFUNCINFO& entry = profile->MouseButtonConfigInfo().ButtonFuncInfo[3];
+    entry.MacroKey = list.MacroInfos[0];
+    entry.MenuID = 1102;
+    entry.FunctionIndex = 28;
+    entry.FunctionGroup = 4;
+    entry.FunctionCode = 17;
+    const TProfileBlocks blocks = EncodeProfileBlocks(*profile);
+    const int count = MacroSlotLength(blocks.Macros, 0) / 3 - (macro.nLoopCount != 0 ? 1 : 0);
+    std::vector<TMacroEventBytes> sent(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        std::memcpy(sent[i].data(), blocks.Macros.data() + 3 * i, 3);
+    }
+    return sent;
+}
+
+// Whether a row shows the event the mouse receives as `sent`: its kind, key or button, state
+// and delay are read back from what the row shows and encoded again.
+bool rowShows(const QListWidgetItem& row, const TMacroEventBytes& sent) {
+    const QString look = row.data(Qt::UserRole).toString();
+    const QString text = row.text();
+    const auto open = text.indexOf(QLatin1String("[ ")) + 2;
+    const QString shown = text.mid(open, text.indexOf(QLatin1String(" ]"), open) - open);
+    const Cardinal down = text.endsWith(QLatin1String(" Down")) ? 1 : 0;
+    TMacroEventBytes bytes{};
+    if (look == QLatin1String("ListItemDelay")) {
+        const auto ms = shown.toUInt();
+        EncodeMacroEvent(MACRO_EVENT_DELAY, 0, ms & 0xFF, ms >> 8, bytes);
+        return bytes == sent;
+    }
+    if (look == QLatin1String("ListItemMouse")) {
+        for (const Cardinal button : {1u, 2u, 4u}) {
+            if (uikit::Translate(GetKeyDescription(static_cast<int>(button), 0)) == shown) {
+                EncodeMacroEvent(MACRO_EVENT_MOUSE, down, button, 0, bytes);
+                return bytes == sent;
+            }
+        }
+        return false;
+    }
+    if ((look == QLatin1String("ListItemKeyDown")) != (down == 1)) {
+        return false;
+    }
+    for (int vk = 1; vk < 256; ++vk) {
+        for (int extended : {0, 1}) {
+            const int usage = VKToHIDCode(vk, extended);
+            if (usage > 0 && usage < 256 && GetKeyDescription(vk, extended) == shown) {
+                EncodeMacroEvent(MACRO_EVENT_KEY, down, static_cast<Cardinal>(usage),
+                                 static_cast<Cardinal>(extended), bytes);
+                if (bytes == sent) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+enum class Do { RecordWhole, RecordBefore, RecordAfter, AddDelay, InsertDelay, MouseClick, Delete };
+struct Step {
+    Do what;
+    int row = -1; // the event row chosen first
+};
+struct RowsAsSentCase {
+    const char* name;
+    Stored stored;
+    std::vector<Step> steps;
+};
+
+class MacroRowsAsSent : public MacroFormTest {
+protected:
+    // Each recording types its own key: down, 413 ms, up.
+    void record(const char* button, int row) {
+        if (row >= 0) {
+            events().setCurrentRow(row);
+        }
+        click(button);
+        ASSERT_TRUE(form->Recording());
+        library().key(static_cast<std::uint32_t>(key), true, time);
+        library().key(static_cast<std::uint32_t>(key), false, time + 413);
+        ++key;
+        time += 5000;
+        if (form->Recording()) {
+            click("BtnMacroRecord");
+        }
+    }
+    void run(const Step& step) {
+        switch (step.what) {
+        case Do::RecordWhole:
+            record("BtnMacroRecord", -1);
+            break;
+        case Do::RecordBefore:
+            record("BtnRecordbefore", step.row);
+            break;
+        case Do::RecordAfter:
+            record("BtnRecordafter", step.row);
+            break;
+        case Do::AddDelay:
+            click("BtnAutoDelay");
+            break;
+        case Do::InsertDelay:
+            events().setCurrentRow(step.row);
+            click("BtnInsertDelay");
+            break;
+        case Do::MouseClick:
+            events().setCurrentRow(step.row);
+            form->nxMenuEx1ItemsClick(103);
+            break;
+        case Do::Delete:
+            events().setCurrentRow(step.row);
+            click("BtnDelete");
+            break;
+        }
+    }
+    void expectRowsAsSent(const std::string& where) {
+        const auto sent = sentEvents(current());
+        ASSERT_EQ(static_cast<std::size_t>(events().count()), sent.size()) << where;
+        for (int i = 0; i < events().count(); ++i) {
+            EXPECT_TRUE(rowShows(*events().item(i), sent[static_cast<std::size_t>(i)]))
+                << where << ", row " << i << ": " << events().item(i)->text().toStdString();
+        }
+    }
+    int key = 65;
+    std::uint32_t time = 1000;
+};
+
+TEST_F(MacroRowsAsSent, EveryPathShowsTheEventsTheMouseReceives) {
+    const EventList delayed{kDownA, delayOf(50), kUpA};
+    const std::vector<RowsAsSentCase> cases{
+        {"recorded with Add Delay off, then after a row with it on",
+         {"m", {}, 0, 0},
+         {{Do::RecordWhole}, {Do::AddDelay}, {Do::RecordAfter, 1}}},
+        {"recorded with Add Delay on", {"m", {}, 0, 0}, {{Do::AddDelay}, {Do::RecordWhole}}},
+        {"before the first row with Add Delay on, into a macro without delays",
+         {"m", {kDownA, kUpA}, 0, 0},
+         {{Do::AddDelay}, {Do::RecordBefore, 0}}},
+        {"after a row with Add Delay off, into a macro with delays, the box toggled after",
+         {"m", delayed, 0, 1},
+         {{Do::AddDelay}, {Do::RecordAfter, 2}, {Do::AddDelay}, {Do::AddDelay}}},
+        {"a stored macro holding delays with Add Delay off, then edited",
+         {"m", delayed, 0, 0},
+         {{Do::InsertDelay, 0},
+          {Do::Delete, 1},
+          {Do::MouseClick, 0},
+          {Do::AddDelay},
+          {Do::Delete, 0}}},
+        {"whole recordings with Add Delay on, then off, then a merge before a row",
+         {"m", delayed, 0, 1},
+         {{Do::RecordWhole},
+          {Do::AddDelay},
+          {Do::RecordWhole},
+          {Do::AddDelay},
+          {Do::RecordBefore, 1}}},
+        {"a mouse click into a macro with Add Delay off, then merges with it off",
+         {"m", {kDownB, kUpB}, 0, 0},
+         {{Do::MouseClick, 0}, {Do::AddDelay}, {Do::RecordAfter, 3}, {Do::RecordBefore, 1}}},
+    };
+    for (const auto& c : cases) {
+        open({c.stored}, 0);
+        expectRowsAsSent(std::string(c.name) + ", as opened");
+        auto& addDelay = get<QAbstractButton>("BtnAutoDelay");
+        for (std::size_t s = 0; s < c.steps.size(); ++s) {
+            const std::string where = std::string(c.name) + ", step " + std::to_string(s);
+            const bool boxBefore = addDelay.isChecked();
+            run(c.steps[s]);
+            expectRowsAsSent(where);
+            if (c.steps[s].what == Do::RecordWhole || c.steps[s].what == Do::RecordBefore ||
+                c.steps[s].what == Do::RecordAfter) {
+                EXPECT_EQ(addDelay.isChecked(), boxBefore) << where << ": the box changed itself";
+            }
+        }
+        // Chosen again, the macro shows the same rows and its box as the user left it.
+        const bool box = addDelay.isChecked();
+        form->ShowSelectedMacro();
+        expectRowsAsSent(std::string(c.name) + ", chosen again");
+        EXPECT_EQ(addDelay.isChecked(), box) << c.name;
+    }
+}
+
 // The Qt back end: keys typed into the manager's window while it records.
 TEST(MacroFormQtHook, EnterAndEscAreRecordedIntoTheMacro) {
     ScopedInputHookLoader scope{std::make_shared<platform::QtInputHookLoader>()};
@@ -340,6 +539,44 @@ TEST(MacroFormQtHook, EnterAndEscAreRecordedIntoTheMacro) {
     QCoreApplication::sendEvent(form.windowHandle(), &esc);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), 2);
+}
+
+TEST(MacroFormQtHook, KeypadKeysWhileTheirTwinsAreHeldArePressesOfTheirOwn) {
+    ScopedInputHookLoader scope{std::make_shared<platform::QtInputHookLoader>()};
+    TFrmMacro form;
+    *form.FMacroKeyInfoList = *listOf({{"m", {}, 0, 0}});
+    form.SetCurrentMacro(0);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    child<QAbstractButton>(form, "BtnMacroRecord").click();
+    ASSERT_TRUE(form.Recording());
+    // Enter down, keypad Enter down and up, Enter up; then the same with Down and keypad Down
+    // (Num Lock off: the keypad key is the arrow without the extended flag).
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool press;
+    } typed[] = {
+        {Qt::Key_Return, Qt::NoModifier, true},     {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, false}, {Qt::Key_Return, Qt::NoModifier, false},
+        {Qt::Key_Down, Qt::NoModifier, true},       {Qt::Key_Down, Qt::KeypadModifier, true},
+        {Qt::Key_Down, Qt::KeypadModifier, false},  {Qt::Key_Down, Qt::NoModifier, false},
+    };
+    for (const auto& t : typed) {
+        QKeyEvent event(t.press ? QEvent::KeyPress : QEvent::KeyRelease, t.key, t.modifiers);
+        QCoreApplication::sendEvent(form.windowHandle(), &event);
+    }
+    EXPECT_EQ(child<QListWidget>(form, "ListBoxMacroKey").count(), 8);
+    child<QAbstractButton>(form, "BtnMacroRecord").click();
+    EXPECT_EQ(EventsOf(form.WorkingList().Macro(0)), (EventList{{4, 1, 13, 0},
+                                                                {4, 1, 13, 1},
+                                                                {4, 0, 13, 1},
+                                                                {4, 0, 13, 0},
+                                                                {4, 1, 40, 1},
+                                                                {4, 1, 40, 0},
+                                                                {4, 0, 40, 0},
+                                                                {4, 0, 40, 1}}));
 }
 
 } // namespace

@@ -69,23 +69,25 @@ TEST(DelayEditor, TypedDigitsAndCommittedValues) {
 }
 
 TEST(MacroRows, ShowEventsWithTheirPositions) {
-    auto macro = macroOf({kDownA, delayOf(120), {1, 0, 1, 0}, {9, 0, 0, 0}, kUpA}, 1);
-    auto rows = MacroRows(macro);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].text, QStringLiteral(" [ A ] Down"));
-    EXPECT_EQ(rows[1].text, QStringLiteral("[ 120 ] ms"));
-    EXPECT_EQ(rows[1].kind, MacroRowKind::Delay);
-    EXPECT_EQ(rows[2].text, QStringLiteral(" [ Mouse Left Click ] Up"));
-    EXPECT_EQ(rows[3].event, 4);
-
-    macro.nAutoAddDelay = 0; // delays stay in the macro without rows
-    rows = MacroRows(macro);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(EventOfRow(rows, 1, 5), 2);
-    EXPECT_EQ(EventOfRow(rows, 3, 5), 5);
-    EXPECT_EQ(EventOfRow(rows, -1, 5), -1);
-    EXPECT_EQ(RowOfEvent(rows, 1), 1);
-    EXPECT_EQ(RowOfEvent(rows, 5), -1);
+    // Delays have rows whatever Add Delay says: a stored macro with it off still plays them.
+    for (const Word addDelay : {Word{1}, Word{0}}) {
+        const auto macro = macroOf(
+            {kDownA, delayOf(120), {1, 0, 1, 0}, {9, 0, 0, 0}, kUpA, {4, 2, 66, 0}}, addDelay);
+        const auto rows = MacroRows(macro);
+        ASSERT_EQ(rows.size(), 4u) << addDelay;
+        EXPECT_EQ(rows[0].text, QStringLiteral(" [ A ] Down"));
+        EXPECT_EQ(rows[1].text, QStringLiteral("[ 120 ] ms"));
+        EXPECT_EQ(rows[1].kind, MacroRowKind::Delay);
+        EXPECT_EQ(rows[2].text, QStringLiteral(" [ Mouse Left Click ] Up"));
+        // Events of unknown types, and a key in a state that is neither, have no rows.
+        EXPECT_EQ(rows[3].event, 4);
+        EXPECT_EQ(EventOfRow(rows, 2, 6), 2);
+        EXPECT_EQ(EventOfRow(rows, 3, 6), 4);
+        EXPECT_EQ(EventOfRow(rows, 4, 6), 6);
+        EXPECT_EQ(EventOfRow(rows, -1, 6), -1);
+        EXPECT_EQ(RowOfEvent(rows, 3), 3);
+        EXPECT_EQ(RowOfEvent(rows, 5), -1);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@ struct Key {
     std::uint32_t vk;
     bool pressed;
     std::uint32_t time;
+    bool extended = false;
 };
 
 // Records through the hook as the macro manager does: live rows placed while the keys come,
@@ -25,10 +26,10 @@ protected:
         TMACROKEYINFO converted{};
         rows.Start(mode, startRow);
         liveRows.clear();
-        hook.OnRecordKeyboardMacroKey = [&](int type, int key, int state, int, TDateTime,
+        hook.OnRecordKeyboardMacroKey = [&](int type, int key, int state, int extended, TDateTime,
                                             const QString&, const QString&, const TMacroKeyList&) {
-            const int row =
-                rows.PlaceItem(type, key, state, addDelay, static_cast<int>(liveRows.size()));
+            const int row = rows.PlaceItem(type, key, state, extended, addDelay,
+                                           static_cast<int>(liveRows.size()));
             if (row >= 0) {
                 liveRows.insert(liveRows.begin() + row, type == 0 ? -1 : key * (state ? 1 : -1));
             }
@@ -39,7 +40,8 @@ protected:
         };
         hook.RecordKeyboardMacroKey();
         for (const auto& k : keys) {
-            EXPECT_EQ(library().key(k.vk, k.pressed, k.time), std::optional<bool>(true));
+            EXPECT_EQ(library().key(k.vk, k.pressed, k.time, k.extended),
+                      std::optional<bool>(true));
         }
         hook.StopRecordKeyboardMacroKey();
         rows.Stop();
@@ -81,6 +83,25 @@ TEST_F(MacroRecordingTest, InterleavedKeysKeepTheirOrder) {
     auto off =
         record({{65, true, 1000}, {66, true, 1100}, {65, false, 1200}, {66, false, 1300}}, false);
     EXPECT_EQ(EventsOf(off), (EventList{kDownA, kDownB, kUpA, kUpB}));
+}
+
+// Enter and keypad Enter, or an arrow or page key of the navigation block and of the keypad,
+// share their code and differ by the extended flag: each is a key of its own, so a press of one
+// while the other is held is a press, not a repeat.
+TEST_F(MacroRecordingTest, KeysThatShareACodeAreHeldApartByTheExtendedFlag) {
+    for (const std::uint32_t vk : {13u, 33u, 34u, 37u, 38u, 39u, 40u}) {
+        const auto code = static_cast<Byte>(vk);
+        auto macro = record({{vk, true, 1000, false},
+                             {vk, true, 1005, true},
+                             {vk, false, 1010, true},
+                             {vk, false, 1015, false}},
+                            false);
+        EXPECT_EQ(EventsOf(macro),
+                  (EventList{{4, 1, code, 0}, {4, 1, code, 1}, {4, 0, code, 1}, {4, 0, code, 0}}))
+            << vk;
+        const int v = static_cast<int>(vk);
+        EXPECT_EQ(liveRows, (std::vector<int>{v, v, -v, -v})) << vk;
+    }
 }
 
 TEST_F(MacroRecordingTest, SeventyItemsEndWithTheLateReleaseWithinSixty) {
@@ -129,19 +150,19 @@ TEST_F(MacroRecordingTest, EveryStartForgetsTheKeysHeldInTheLastRecording) {
 TEST(LiveRecordRows, RowsByMode) {
     LiveRecordRows rows;
     rows.Start(RECORD_BEFORE, 3);
-    EXPECT_EQ(rows.PlaceItem(1, 65, 1, true, 10), 3);
-    EXPECT_EQ(rows.PlaceItem(0, 40, 0, true, 11), 4);
-    EXPECT_EQ(rows.PlaceItem(0, 40, 0, false, 12), -1);
-    EXPECT_EQ(rows.PlaceItem(1, 65, 1, true, 12), -1); // a repeat
-    EXPECT_EQ(rows.PlaceItem(1, 300, 1, true, 12), -1);
-    EXPECT_EQ(rows.PlaceItem(1, 66, 2, true, 12), -1);
-    EXPECT_EQ(rows.PlaceItem(1, 65, 0, true, 60), -1); // a full list
+    EXPECT_EQ(rows.PlaceItem(1, 65, 1, 0, true, 10), 3);
+    EXPECT_EQ(rows.PlaceItem(0, 40, 0, 0, true, 11), 4);
+    EXPECT_EQ(rows.PlaceItem(0, 40, 0, 0, false, 12), -1);
+    EXPECT_EQ(rows.PlaceItem(1, 65, 1, 0, true, 12), -1); // a repeat
+    EXPECT_EQ(rows.PlaceItem(1, 300, 1, 0, true, 12), -1);
+    EXPECT_EQ(rows.PlaceItem(1, 66, 2, 0, true, 12), -1);
+    EXPECT_EQ(rows.PlaceItem(1, 65, 0, 0, true, 60), -1); // a full list
     rows.Start(RECORD_AFTER, 3);
-    EXPECT_EQ(rows.PlaceItem(1, 65, 1, true, 10), 4);
-    EXPECT_EQ(rows.PlaceItem(1, 65, 0, true, 11), 5);
+    EXPECT_EQ(rows.PlaceItem(1, 65, 1, 0, true, 10), 4);
+    EXPECT_EQ(rows.PlaceItem(1, 65, 0, 0, true, 11), 5);
     EXPECT_EQ(rows.StartRow(), 3);
     rows.Start(RECORD_WHOLE, 7);
-    EXPECT_EQ(rows.PlaceItem(1, 65, 1, true, 0), 0);
+    EXPECT_EQ(rows.PlaceItem(1, 65, 1, 0, true, 0), 0);
     EXPECT_EQ(rows.StartRow(), 3); // the start row of the last before/after recording
 }
 

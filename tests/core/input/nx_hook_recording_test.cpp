@@ -374,6 +374,17 @@ TEST_F(MacroKeyExRecording, ALongPauseIsLimitedTo65535AndAWrapCountsTheShortGap)
     EXPECT_EQ(raised.back().total, 65535u);
 }
 
+TEST_F(MacroKeyExRecording, EnterAndKeypadEnterAreTwoKeys) {
+    // Enter is code 13 without, keypad Enter code 13 with the extended flag.
+    library().key(13, true, 1000);
+    library().key(13, true, 1000, true);
+    library().key(13, false, 1000, true);
+    library().key(13, false, 1000);
+    hook.StopRecordKeyboardMacroKeyEx();
+    EXPECT_EQ(stopped,
+              (std::vector<MacroItem>{{1, 1, 13, 0}, {1, 1, 13, 1}, {1, 0, 13, 1}, {1, 0, 13, 0}}));
+}
+
 struct TotalsGapCase {
     std::uint32_t gap;
     std::optional<int> delayItem;
