@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
             "  unplug        take the device away (pending reads end with 1167)\n"
             "  plug          bring it back\n"
             "\n"
+            "Only processes of the user it runs as are served; others are closed on arrival.\n"
+            "\n"
             "Limits, so that no client can make it hold memory without end:\n"
             "  at most %1 connections at once; more are closed on arrival\n"
             "  a control line holds at most %2 bytes, its line end included\n"
