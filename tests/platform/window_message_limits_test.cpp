@@ -3,7 +3,6 @@
 // reads its replies, connections held open or stalled half way, and a flood of posts from one
 // process each leave the sends of another answered within their time-out. The flooding clients
 // run in child processes, as another program would: the window shares its queue per process.
-#include "platform/devices/device_protocol.h"
 #include "platform/programs/window_handle.h"
 #include "platform/programs/window_message_limits.h"
 #include "platform/programs/window_message_protocol.h"
