@@ -35,10 +35,8 @@ int RunMonitor(int argc, char** argv) {
     platform::quitOnTerminationSignals(app);
     platform::useQtInputHook();
 
+    // What it cannot use of the stored settings it says on standard error itself.
     auto dm = std::make_unique<TDM>();
-    for (const std::string& message : dm->StartupErrors()) {
-        std::fprintf(stderr, "tzGMMonitor: %s\n", message.c_str());
-    }
 
     MonitorSettings settings;
     settings.programFolder = QCoreApplication::applicationDirPath();

@@ -1,4 +1,5 @@
 #include "platform/storage/registry_sqlite.h"
+#include "support/broken_files.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,32 @@ TEST(Registry, UnusableDatabaseFailsWithoutCrashing) {
               RegistryStatus::Failed);
     EXPECT_FALSE(key.lastError().isEmpty());
     EXPECT_FALSE(key.isOpen());
+}
+
+// SQLite opens whatever has the database's name and reads it without a time limit. A database
+// that is no file, or holds no database, fails at once with a message that names the file and
+// what to do.
+TEST(Registry, ADatabaseThatIsNoDatabaseIsNamedWithWhatToDo) {
+    for (const tzgm::test::BrokenFile kind : tzgm::test::kBrokenFiles) {
+        SCOPED_TRACE(tzgm::test::nameOf(kind));
+        TemporaryRegistry registry;
+        const QString path = registry.databasePath();
+        ASSERT_TRUE(tzgm::test::makeBrokenFile(path, kind));
+        SqliteRegistryKey key;
+        RegistryStatus status = RegistryStatus::Ok;
+        EXPECT_TRUE(tzgm::test::endsWithoutWaitingOn(path, [&] {
+            status = key.open(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
+        })) << "the registry waited on the pipe";
+        EXPECT_EQ(status, RegistryStatus::Failed);
+        const QString error = key.lastError();
+        // A sparse file of zeros is a file, but no database.
+        const char* reason =
+            kind == tzgm::test::BrokenFile::Huge ? "not a database" : tzgm::test::refusalOf(kind);
+        for (const QString& part : {'"' + path + '"', QString::fromLatin1(reason),
+                                    QStringLiteral("move the file away")}) {
+            EXPECT_TRUE(error.contains(part)) << error.toStdString();
+        }
+    }
 }
 
 TEST(Registry, WritersOnTwoConnectionsDoNotFailEachOther) {

@@ -1,4 +1,6 @@
 // Button-group skinning and the nested busy cursor.
+#include "core/store/startup_report.h"
+#include "support/broken_files.h"
 #include "uikit/controls/image_view.h"
 #include "uikit/controls/state_button.h"
 #include "uikit/controls/text_label.h"
@@ -6,8 +8,10 @@
 #include "uikit/skin/cursor_files.h"
 #include "uikit/skin/nx_stream.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tzgm::test {
@@ -152,6 +156,39 @@ TEST(CursorFiles, TheBuiltCursorsLoadWithTheirHotSpots) {
                             Qt::PointingHandCursor)
                   .shape(),
               Qt::PointingHandCursor);
+}
+
+// A cursor file that is no picture file is refused without waiting on it, and the program says
+// so and goes on with the standard cursor; without the file, nothing is said.
+TEST(CursorFiles, ACursorThatCannotBeUsedIsReportedAndTheStandardOneTakesItsPlace) {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("image/hand.cur"));
+    ASSERT_TRUE(makeBrokenFile(pipe, BrokenFile::Pipe));
+    const QString notAPicture = folder.filePath(QStringLiteral("image/attack.cur"));
+    {
+        QFile file(notAPicture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    const qsizetype before = StartupProblems().size();
+    QCursor hand;
+    EXPECT_TRUE(endsWithoutWaitingOn(pipe, [&] {
+        hand =
+            ProgramCursor(folder.path(), QStringLiteral("image/hand.cur"), Qt::PointingHandCursor);
+    }));
+    EXPECT_EQ(hand.shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(
+        ProgramCursor(folder.path(), QStringLiteral("image/attack.cur"), Qt::ArrowCursor).shape(),
+        Qt::ArrowCursor);
+    EXPECT_EQ(
+        ProgramCursor(folder.path(), QStringLiteral("image/missing.cur"), Qt::ArrowCursor).shape(),
+        Qt::ArrowCursor);
+    const QStringList said = StartupProblems().mid(before);
+    ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+    EXPECT_TRUE(said[0].contains('"' + pipe + '"') && said[0].contains("is a pipe"))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[1].contains('"' + notAPicture + '"') && said[1].contains("no cursor picture"))
+        << said[1].toStdString();
 }
 
 } // namespace

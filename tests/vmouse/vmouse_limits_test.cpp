@@ -18,12 +18,17 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <grp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 using namespace tzgm;
@@ -260,6 +265,87 @@ TEST_F(VmouseLimitsTest, CallsLogKeepsTheNewestLinesWithinItsLimit) {
     const QByteArray olderText = older.readAll();
     EXPECT_FALSE(olderText.isEmpty());
     EXPECT_FALSE(olderText.contains(" 0 2048 1010")) << "the oldest lines are gone";
+}
+
+// Connects to each path as the given user, writes the bytes and tells whether anything came
+// back before the connection ended: bit 0 for the first path, bit 1 for the second; 8 when
+// the user could not be taken on, 16 when a path could not be reached. Plain system calls on
+// memory prepared before the fork only: the caller is a threaded program.
+int answeredAsUser(uid_t user, const std::array<QByteArray, 2>& paths,
+                   const std::array<QByteArray, 2>& requests) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
+            ::_exit(8);
+        }
+        int answered = 0;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, paths[i].constData(),
+                        static_cast<std::size_t>(paths[i].size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::_exit(16);
+            }
+            ::send(fd, requests[i].constData(), static_cast<std::size_t>(requests[i].size()),
+                   MSG_NOSIGNAL);
+            pollfd p{fd, POLLIN, 0};
+            char byte = 0;
+            if (::poll(&p, 1, kGenerousMs) > 0 && ::recv(fd, &byte, 1, 0) == 1) {
+                answered |= 1 << i;
+            }
+            ::close(fd);
+        }
+        ::_exit(answered);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Nobody's uid and gid on Debian.
+constexpr uid_t kNobody = 65534;
+
+TEST_F(VmouseLimitsTest, APeerOfAnotherUserIsRefusedEvenWhenTheFoldersAreOpen) {
+    if (::getuid() != 0) {
+        GTEST_SKIP() << "acting as another user needs root";
+    }
+    // Every folder above the runtime folder must let the other user through.
+    for (QDir dir(mouse.runtimeDir()); !dir.isRoot(); dir.cdUp()) {
+        if ((QFileInfo(dir.absolutePath()).permissions() & QFile::ExeOther) == 0 &&
+            dir.absolutePath() != mouse.runtimeDir()) {
+            GTEST_SKIP() << dir.absolutePath().toStdString() << " is closed to other users";
+        }
+    }
+    const QString runtime = mouse.runtimeDir();
+    for (const QString& folder :
+         {runtime, runtime + "/tzgm", runtime + "/tzgm/devices", runtime + "/tzgm/vmouse"}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0) << folder.toStdString();
+    }
+    for (const QString& socket : {mouse.devicePath(), mouse.controlPath()}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(socket).constData(), 0777), 0);
+    }
+    DeviceRequestHeader header;
+    header.id = 1;
+    header.code = IOCTL_COMMAND_DATA;
+    const QByteArray command = blockWrite(800, "\x33");
+    header.inLength = static_cast<std::uint32_t>(command.size());
+    header.outLength = header.inLength;
+    const auto head = encodeRequestHeader(header);
+    const std::array<QByteArray, 2> paths{QFile::encodeName(mouse.devicePath()),
+                                          QFile::encodeName(mouse.controlPath())};
+    const std::array<QByteArray, 2> requests{QByteArray(reinterpret_cast<const char*>(head.data()),
+                                                        static_cast<qsizetype>(head.size())) +
+                                                 command,
+                                             QByteArray("unplug\n")};
+
+    EXPECT_EQ(answeredAsUser(kNobody, paths, requests), 0)
+        << "1: the device answered, 2: the control socket answered";
+    EXPECT_EQ(mouse.memory()[800], 0);
+    EXPECT_TRUE(stillServing()) << "the refused peer changed nothing";
 }
 
 TEST(VmouseFiles, SocketsFoldersAndStateFilesAreTheUsersAloneWhateverTheUmask) {

@@ -4,6 +4,7 @@
 #include "virtual_mouse.h"
 
 #include "platform/devices/device_protocol.h"
+#include "platform/programs/window_message_limits.h"
 #include "platform/runtime/runtime_dir.h"
 
 #include <QCommandLineParser>
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tzgm-vmouse"));
 
     QCommandLineParser parser;
+    const tzgm::platform::WindowServerLimits windowLimits;
     parser.setApplicationDescription(
         QStringLiteral(
             "The virtual mouse: serves the device object NAME in the runtime folder, keeping the\n"
@@ -122,15 +124,26 @@ int main(int argc, char** argv) {
             "  unplug        take the device away (pending reads end with 1167)\n"
             "  plug          bring it back\n"
             "\n"
+            "Only processes of the user it runs as are served; others are closed on arrival.\n"
+            "\n"
             "Limits, so that no client can make it hold memory without end:\n"
             "  at most %1 connections at once; more are closed on arrival\n"
             "  a control line holds at most %2 bytes, its line end included\n"
             "  a client that leaves more than %3 bytes of replies unread is dropped\n"
             "  a request or control line must arrive whole within the request time-out\n"
-            "  calls.log is moved to calls.log.1 before it outgrows its limit")
+            "  calls.log is moved to calls.log.1 before it outgrows its limit\n"
+            "\n"
+            "The programs' window sockets are bounded alike: at most %4 connections (a new one\n"
+            "takes the place of the one idle longest), a request whole within %5 ms, idle at most\n"
+            "%6 ms, %7 bytes of replies unread, %8 messages per process waiting to be handled.")
             .arg(tzgm::vmouse::kConnectionLimit)
             .arg(tzgm::vmouse::kControlLineLimit)
-            .arg(tzgm::vmouse::kUnreadOutputLimit));
+            .arg(tzgm::vmouse::kUnreadOutputLimit)
+            .arg(windowLimits.connections)
+            .arg(windowLimits.requestDeadline.count())
+            .arg(windowLimits.idleDeadline.count())
+            .arg(windowLimits.unreadReplyBytes)
+            .arg(windowLimits.queueShare));
     parser.addHelpOption();
     const QCommandLineOption nameOption(QStringLiteral("name"),
                                         QStringLiteral("Device name (default usbtrev00001)."),

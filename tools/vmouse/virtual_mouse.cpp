@@ -11,6 +11,9 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace tzgm::vmouse {
 namespace {
 
@@ -175,11 +178,20 @@ bool VirtualMouse::listenOn(QLocalServer& server, const QString& path, QString* 
     return true;
 }
 
-bool VirtualMouse::refusedOverLimit(QLocalSocket* socket) {
-    if (incoming_.size() + controls_.size() < kConnectionLimit) {
+bool VirtualMouse::refused(QLocalSocket* socket) {
+    // The folders are the user's alone, but their modes can be loosened; the peer's user is
+    // what decides, as it does for the window sockets.
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                     &size) != 0 ||
+        peer.uid != ::getuid()) {
+        warn(QStringLiteral("refusing a connection of another user (uid %1)").arg(peer.uid));
+    } else if (incoming_.size() + controls_.size() >= kConnectionLimit) {
+        warn(QStringLiteral("refusing a connection: %1 are open already").arg(kConnectionLimit));
+    } else {
         return false;
     }
-    warn(QStringLiteral("refusing a connection: %1 are open already").arg(kConnectionLimit));
     socket->abort();
     socket->deleteLater();
     return true;
@@ -232,7 +244,7 @@ bool VirtualMouse::dropWhenNotReading(QLocalSocket* socket) {
 
 void VirtualMouse::acceptDevice() {
     while (QLocalSocket* socket = device_.nextPendingConnection()) {
-        if (refusedOverLimit(socket)) {
+        if (refused(socket)) {
             continue;
         }
         incoming_.insert(socket, {});
@@ -453,7 +465,7 @@ void VirtualMouse::restartSoon() {
 
 void VirtualMouse::acceptControl() {
     while (QLocalSocket* socket = control_.nextPendingConnection()) {
-        if (refusedOverLimit(socket)) {
+        if (refused(socket)) {
             continue;
         }
         controls_.insert(socket, true);

@@ -1,8 +1,9 @@
 #pragma once
 // The virtual mouse: serves the device socket <runtime>/devices/NAME with the driver's three
 // control codes, keeps the mouse's memory, and takes the control verbs (event, unplug, plug)
-// on <runtime>/vmouse/NAME. What a client can make it hold is bounded: the connections, a
-// control line, the replies a client leaves unread, and the time a request may take to arrive.
+// on <runtime>/vmouse/NAME. Only processes of its own user are served. What a client can make
+// it hold is bounded: the connections, a control line, the replies a client leaves unread, and
+// the time a request may take to arrive.
 #include "vmouse_state.h"
 
 #include <QByteArray>
@@ -55,8 +56,9 @@ private:
 
     void acceptDevice();
     void acceptControl();
-    // Closes a connection that would go beyond kConnectionLimit; true when it did.
-    bool refusedOverLimit(QLocalSocket* socket);
+    // Closes a connection of another user or one that would go beyond kConnectionLimit;
+    // true when it did.
+    bool refused(QLocalSocket* socket);
     // Starts the client's stall timer for a request begun, or stops it when none is.
     void watchForStall(QLocalSocket* socket, bool partial, bool progressed);
     // Takes the client's requests no longer and ends its connection once control returns to

@@ -1,5 +1,7 @@
 #include "vmouse_state.h"
 
+#include "platform/storage/file_reader.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -16,20 +18,18 @@ bool VmouseState::open(const QString& folder, QString* error) {
         *error = QStringLiteral("cannot create the state folder %1").arg(folder);
         return false;
     }
-    QFile image(folder + QStringLiteral("/memory.bin"));
-    if (image.exists()) {
-        if (image.size() != kMemorySize || !image.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("%1 is not a %2-byte memory image; move it away to start "
+    const QString image = folder + QStringLiteral("/memory.bin");
+    if (QFileInfo::exists(image)) {
+        // Through the one file reader: a pipe put there must not hang the virtual mouse.
+        platform::FileReadResult read = platform::readFile(image, kMemorySize, kMemorySize);
+        if (!read.ok()) {
+            *error = QStringLiteral("%1 It is not a %2-byte memory image; move it away to start "
                                     "with empty memory")
-                         .arg(image.fileName())
+                         .arg(read.message)
                          .arg(kMemorySize);
             return false;
         }
-        memory_ = image.readAll();
-        if (memory_.size() != kMemorySize) {
-            *error = QStringLiteral("cannot read %1").arg(image.fileName());
-            return false;
-        }
+        memory_ = std::move(read.data);
     } else {
         memory_ = QByteArray(kMemorySize, '\0');
         if (!saveAtomically(QStringLiteral("memory.bin"), memory_, error)) {

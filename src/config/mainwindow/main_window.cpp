@@ -18,6 +18,7 @@
 #include "core/records/constant_tables.h"
 #include "core/records/program_messages.h"
 #include "core/store/dm.h"
+#include "core/store/startup_report.h"
 #include "platform/pointer/pointer_settings.h"
 #include "platform/programs/program_launcher.h"
 #include "platform/programs/window_handle.h"
@@ -110,7 +111,7 @@ TqdGMConfigMain::TqdGMConfigMain(TDM& dm, QWidget* parent)
 TqdGMConfigMain::TqdGMConfigMain(TDM& dm, Components components, QWidget* parent)
     : uikit::TnxBorderlessWindow(parent), FDM(dm), FCommand(std::move(components.command)),
       FPointer(std::move(components.pointer)), FProgramFolder(std::move(components.programFolder)),
-      FStartMonitor(components.startMonitor) {
+      FStartMonitor(components.startMonitor), FStartupProblemsBefore(StartupProblems().size()) {
     if (!FCommand) {
         FCommand = std::make_unique<TnxSTDCommand>();
     }
@@ -449,7 +450,8 @@ void TqdGMConfigMain::FormShow() {
         }
     }
     RefreshTitle();
-    if (!FStartupErrorsShown && !FDM.StartupErrors().empty()) {
+    if (!FStartupErrorsShown &&
+        (!FDM.StartupErrors().empty() || StartupProblems().size() > FStartupProblemsBefore)) {
         FStartupErrorsShown = true;
         // After the first paint, so the user sees what the message is about.
         QTimer::singleShot(0, this, [this] { ShowStartupErrors(); });
@@ -460,6 +462,9 @@ void TqdGMConfigMain::ShowStartupErrors() {
     QString text = uikit::Translate(kStartupErrorsText);
     for (const std::string& e : FDM.StartupErrors()) {
         text += QLatin1Char('\n') + QString::fromStdString(e);
+    }
+    for (const QString& problem : StartupProblems().mid(FStartupProblemsBefore)) {
+        text += QLatin1Char('\n') + problem;
     }
     ShowMessageDialog(this, uikit::Translate(kWarningTitle), text);
 }

@@ -202,6 +202,9 @@ private:
     // A close asked for while Apply ran (TM_CLOSECONFIG, the system's close command).
     bool FCloseAfterApply = false;
     bool FStartupErrorsShown = false;
+    // The start-up problems reported before this window began: the files it refused itself
+    // (config.ini, nx.local, the cursors) come after.
+    qsizetype FStartupProblemsBefore = 0;
     ApplyResult FLastApplyResult = ApplyResult::NoDevice;
 };
 

@@ -4,9 +4,7 @@
 #include "core/device/profile_encoder.h"
 #include "core/records/record_access.h"
 #include "core/store/nx_profile.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "platform/storage/file_reader.h"
 
 #include <exception>
 #include <string>
@@ -80,28 +78,15 @@ std::optional<QString> FindUnusableProfileField(const TMouseProfileInfoLayerkeyE
 
 ProfileFileRead ReadProfileFile(const QString& Path) {
     ProfileFileRead result;
-    const QFileInfo info(Path);
-    if (!info.exists() || !info.isFile()) {
-        result.Error = QStringLiteral("%1 is not a file").arg(Path);
+    // Read once through the one file reader, so that a pipe or a device is refused at once and
+    // a file swapped after a check is never read.
+    platform::FileReadResult read = platform::readFile(
+        Path, static_cast<qint64>(sizeof(TMouseProfileInfoLayerkeyEx)), TnxProfile::kMaxFileSize);
+    if (!read.ok()) {
+        result.Error = read.message;
         return result;
     }
-    const qint64 size = info.size();
-    const auto minimum = static_cast<qint64>(sizeof(TMouseProfileInfoLayerkeyEx));
-    if (size < minimum || size > TnxProfile::kMaxFileSize) {
-        result.Error =
-            QStringLiteral("the file holds %1 bytes, a profile %2").arg(size).arg(minimum);
-        return result;
-    }
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.Error = file.errorString();
-        return result;
-    }
-    result.Bytes = file.read(TnxProfile::kMaxFileSize + 1);
-    if (result.Bytes.size() < minimum) {
-        result.Error = QStringLiteral("the file could not be read whole");
-        return result;
-    }
+    result.Bytes = std::move(read.data);
     result.Ok = true;
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "core/driver/debounce_timer.h"
 #include "core/driver/nx_hid_event.h"
+#include "core/store/startup_report.h"
 
 #include "platform/devices/device_notifications.h"
 #include "platform/devices/device_protocol.h"
@@ -26,6 +27,9 @@ TnxSTDCommand::TnxSTDCommand(const QString& ConfigIniPath,
       FInstallDevices(platform::createHidDeviceSource()),
       FInstaller(platform::createDriverInstaller()) {
     const TConfigIni ini = ReadConfigIni(ConfigIniPath);
+    if (!ini.ReadError.isEmpty() && !ini.FileMissing) {
+        ReportStartupProblem(ini.ReadError + QStringLiteral(" The default settings are used."));
+    }
     FHidDeviceList = ini.HidDeviceList;
     FUsbDeviceList = ini.UsbDeviceList;
     FDriverInfo = ini.DriverInfo;

@@ -49,7 +49,8 @@ public:
     // Each reader keeps buffers of this size; longer report lengths are refused.
     static constexpr Cardinal MaxReportLength = 10241;
 
-    // Reads config.ini beside the running program and watches the platform's devices.
+    // Reads config.ini beside the running program (one it must refuse is reported as a start-up
+    // problem, and the defaults stand in) and watches the platform's devices.
     explicit TnxSTDCommand(QObject* AOwner = nullptr);
     // Reads the given settings file instead (tests, tools).
     TnxSTDCommand(const QString& ConfigIniPath, QObject* AOwner);

@@ -1,7 +1,8 @@
 #include "core/language/language_sources.h"
 
+#include "platform/storage/file_reader.h"
+
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -12,18 +13,13 @@ namespace {
 
 // Source files are small; the same cap as the stream keeps a stray large file out.
 bool ReadTextLines(const QString& path, QStringList* lines, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.read(kMaxLanguageStreamBytes + 1);
-    if (bytes.size() > kMaxLanguageStreamBytes) {
-        *error = QStringLiteral("%1 is too large").arg(path);
+    const platform::FileReadResult read = platform::readFile(path, 0, kMaxLanguageStreamBytes);
+    if (!read.ok()) {
+        *error = read.message;
         return false;
     }
     QStringList result;
-    for (QString line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+    for (QString line : QString::fromUtf8(read.data).split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);
         }

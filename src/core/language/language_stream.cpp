@@ -1,6 +1,7 @@
 #include "core/language/language_stream.h"
 
-#include <QFile>
+#include "platform/storage/file_reader.h"
+
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -218,25 +219,14 @@ QByteArray WriteLanguageStream(const LanguageSet& set, QString* error) {
 bool ReadLanguageFile(const QString& path, LanguageSet* result, QString* error) {
     QString ignored;
     QString& message = error != nullptr ? *error : ignored;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        message = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    // The one reader with a size limit: a pipe, a device or a folder given as the language
+    // file is refused without waiting on it.
+    const platform::FileReadResult read = platform::readFile(path, 0, kMaxLanguageStreamBytes);
+    if (!read.ok()) {
+        message = read.message;
         return false;
     }
-    // One byte past the cap tells a file over the cap from one exactly at it, also for files
-    // whose size the system does not report (pipes, /dev/zero).
-    const QByteArray bytes = file.read(kMaxLanguageStreamBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        message = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (bytes.size() > kMaxLanguageStreamBytes) {
-        message = QStringLiteral("%1 is larger than the %2 bytes a language file may hold")
-                      .arg(path)
-                      .arg(kMaxLanguageStreamBytes);
-        return false;
-    }
-    if (!ReadLanguageStream(bytes, result, &message)) {
+    if (!ReadLanguageStream(read.data, result, &message)) {
         message = path + QStringLiteral(": ") + message;
         return false;
     }

@@ -46,7 +46,8 @@ bool ReadLanguageStream(QByteArrayView bytes, LanguageSet* result, QString* erro
 // else the result is empty and *error says why.
 QByteArray WriteLanguageStream(const LanguageSet& set, QString* error);
 
-// Reads a file of the stream (opened for reading only, at most kMaxLanguageStreamBytes).
+// Reads a file of the stream: a regular file of at most kMaxLanguageStreamBytes; a pipe, a
+// device or a folder is refused at once.
 bool ReadLanguageFile(const QString& path, LanguageSet* result, QString* error);
 
 // Writes a file of the stream atomically: the old file stays whole when anything fails.

@@ -72,6 +72,7 @@ TConfigIni ReadConfigIni(const QString& path) {
     TConfigIni ini;
     const platform::FileReadResult read = platform::readFile(path, 0, kMaxConfigSize);
     ini.ReadError = read.message;
+    ini.FileMissing = read.error == platform::FileReadError::Missing;
     const Sections s = parse(read.data);
     ini.HidDeviceList = idList(s, "devicelist");
     ini.UsbDeviceList = idList(s, "usbdevicelist");

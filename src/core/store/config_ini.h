@@ -29,6 +29,8 @@ struct TConfigIni {
     // Why the file could not be read (missing, not a file, too large, unreadable), naming it;
     // empty when it was read. The defaults stand in for what could not be read.
     QString ReadError;
+    // No file at all: the defaults are what is meant, not a fault to report.
+    bool FileMissing = false;
 };
 
 // Sections and keys match without regard to case, as the Windows profile routines do; the

@@ -4,6 +4,7 @@
 #include "core/records/profile_defaults.h"
 #include "core/records/range_error.h"
 #include "core/records/wide_text.h"
+#include "core/store/startup_report.h"
 
 #include <cstring>
 
@@ -61,9 +62,14 @@ bool TDM::LoadFromRegistryAtStart(TnxProfile& store) {
     try {
         return store.LoadStreamFromRegistry();
     } catch (const platform::RegistryError& error) {
-        FStartupErrors.emplace_back(error.what());
+        NoteStartupError(QString::fromStdString(error.what()));
         return false;
     }
+}
+
+void TDM::NoteStartupError(const QString& message) {
+    FStartupErrors.push_back(message.toStdString());
+    ReportStartupProblem(message);
 }
 
 void TDM::LoadSettingsAtStart() {
@@ -73,9 +79,17 @@ void TDM::LoadSettingsAtStart() {
     nxProfileInfo.SetMinimumBlockSize(kSettingsBytes);
     writeZeros(nxProfileInfo, kSettingsBytes);
     if (!LoadFromRegistryAtStart(nxProfileInfo)) {
+        // A block that is there but too short, or a registry that cannot be opened, is
+        // replaced like a missing block, but not without a word: the user's settings are gone.
+        // (A wrongly typed block raised, and was reported, above.)
+        if (!nxProfileInfo.LastLoadFoundNoValue() && !nxProfileInfo.LastError().isEmpty()) {
+            NoteStartupError(nxProfileInfo.LastError() +
+                             QStringLiteral(" The default settings are used."));
+        }
         nxProfileInfo.RestoreToDefault();
         if (!nxProfileInfo.SaveStreamToRegistry()) {
-            FStartupErrors.emplace_back("the default settings could not be saved to the registry");
+            NoteStartupError(
+                QStringLiteral("the default settings could not be saved to the registry"));
         }
     }
     nxProfileInfo.Read(&FAllProfileSettingInfo, kSettingsBytes);
@@ -104,7 +118,7 @@ void TDM::LoadGameProfilesAtStart() {
             // and the reason is kept for the program to show.
             if (!store.LoadStreamFromFile(wideText(game.FilePath))) {
                 if (!store.LastError().isEmpty()) {
-                    FStartupErrors.emplace_back(store.LastError().toStdString());
+                    NoteStartupError(store.LastError());
                 }
                 store.RestoreToDefault();
             }

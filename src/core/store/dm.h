@@ -31,7 +31,8 @@ public:
     // missing settings block is written with its defaults at once; a missing profile gets the
     // default profile in memory only. A stored value that cannot be used (of another type,
     // unreadable, too short) counts as missing; start-up always fills every store and ends on
-    // the stored profile, set 0. What went wrong is kept in StartupErrors().
+    // the stored profile, set 0. What went wrong is kept in StartupErrors() and said on
+    // standard error; a settings block that is there but cannot be used is named too.
     TDM();
     ~TDM();
     TDM(const TDM&) = delete;
@@ -95,6 +96,8 @@ private:
     void LoadSettingsAtStart();
     void LoadGameProfilesAtStart();
     bool LoadFromRegistryAtStart(TnxProfile& store);
+    // Keeps the message for StartupErrors and reports it (core/store/startup_report.h).
+    void NoteStartupError(const QString& message);
     void RefreshWorkingCopies(int buttonConfigIndex);
     // The current indexes are open fields: one set outside 0..4 raises RangeError here instead
     // of reaching past the stores or the sets.

@@ -149,6 +149,7 @@ bool TnxProfile::registryTargetValid() const {
 
 bool TnxProfile::LoadStreamFromRegistry() {
     FLastError.clear();
+    FLastLoadFoundNoValue = false;
     if (vetoed(OnBeforeLoadFromRegistry) || !registryTargetValid()) {
         return false;
     }
@@ -162,6 +163,7 @@ bool TnxProfile::LoadStreamFromRegistry() {
     const RegistryStatus status = key->readBinary(FFileName, data);
     if (status == RegistryStatus::NotFound) {
         FLastError = registryFailure("read", FKeyPath, FFileName, status, QString());
+        FLastLoadFoundNoValue = true;
         return false;
     }
     if (status != RegistryStatus::Ok) {

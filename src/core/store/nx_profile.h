@@ -76,6 +76,8 @@ public:
     // Why the last load or save gave false, in a sentence naming the file or registry value;
     // empty after a success or a veto. A failed file save carries the system's own reason.
     const QString& LastError() const { return FLastError; }
+    // Whether the last registry load found no value at all: a first start, not a fault.
+    bool LastLoadFoundNoValue() const { return FLastLoadFoundNoValue; }
 
     TnxProfileOnRestoreToDefault OnRestoreToDefault;
     TnxProfileEvent OnBeforeSaveToRegistry;
@@ -101,6 +103,7 @@ private:
     qint64 FSize = 0;
     qint64 FMinimumBlockSize = 0;
     QString FLastError;
+    bool FLastLoadFoundNoValue = false;
 };
 
 } // namespace tzgm

@@ -79,6 +79,11 @@ std::uint32_t WindowHandle::request(std::uint16_t kind, std::uint32_t msg, std::
         }
         return localStatus;
     }
+    // The window closes a connection that sat idle; a request sent on it would be lost with
+    // it, while the window itself is still there.
+    if (fd_ >= 0 && !isQuietAndOpen(fd_)) {
+        disconnect();
+    }
     // A connection that failed before may have lost its place in the stream of replies; the
     // window itself may still be there, as a Windows handle stays valid while its window lives.
     if (fd_ < 0 && connectUnixSocket(path_, &fd_) != SocketConnect::Connected) {

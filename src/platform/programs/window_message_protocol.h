@@ -6,7 +6,8 @@
 //                       3 bring to front), msg u32, reserved u32 = 0, wparam i64, lparam i64
 //   reply   (24 bytes): magic u32, version u16 = 1, kind u16 = 0x81, status u32 (0 or a
 //                       Windows error code), reserved u32 = 0, result i64
-// Every request gets exactly one reply, in the order of the requests on that connection.
+// Every request gets exactly one reply, in the order of the requests on that connection,
+// unless the window drops the connection (window_message_limits.h says when).
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -29,6 +30,9 @@ inline constexpr std::uint16_t kWindowReplyKind = 0x81;
 
 // Windows' own code for a window that does not exist (any more).
 inline constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
+// Windows' own code for a post to a full message queue: the sender's share of the window's
+// queue is taken (window_message_limits.h).
+inline constexpr std::uint32_t kErrorNotEnoughQuota = 1816;
 
 struct WindowRequest {
     std::uint16_t kind = 0; // a WindowRequestKind, or anything a peer sent

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -23,11 +24,13 @@
 namespace tzgm::platform {
 namespace {
 
-// More than two programs ever need; a peer that opens connections without end is refused.
-constexpr std::size_t kMaxConnections = 32;
 // Requests are read one at a time; a peer that streams faster than we answer is held back by
-// the socket's own buffer instead of our memory.
-constexpr qint64 kReadBufferSize = 64 * kWindowRequestSize;
+// the socket's own buffer instead of our memory. Between two runs of the handlers this many
+// are read, queued or refused: a flood past its share is worked off in large steps.
+constexpr qint64 kReadBufferSize = 256 * kWindowRequestSize;
+// Connections the system holds until we accept them; a burst beyond it is refused before we
+// could make room, and senders see no window.
+constexpr int kListenBacklog = 128;
 
 // The listening servers of this process, for senders on a server's own thread (below).
 std::mutex localMutex;
@@ -114,7 +117,7 @@ WindowMessageServer::ListenResult WindowMessageServer::listen(QString* error) {
     }
     // Nobody can connect before listen(), so the mode is right before the first peer comes.
     if (::chmod(native.constData(), 0600) != 0 || ::lstat(native.constData(), &st) != 0 ||
-        ::listen(fd, 16) != 0) {
+        ::listen(fd, kListenBacklog) != 0) {
         setError(error, QStringLiteral("cannot serve %1: %2").arg(path, errnoText()));
         ::unlink(native.constData());
         ::close(fd);
@@ -157,6 +160,7 @@ void WindowMessageServer::close() {
         listenFd_ = -1;
     }
     queue_.clear();
+    queuedByProcess_.clear();
     while (!connections_.empty()) {
         dropConnection(connections_.begin()->first);
     }
@@ -186,7 +190,12 @@ void WindowMessageServer::acceptConnections() {
         ucred peer{};
         socklen_t size = sizeof peer;
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-            peer.uid != ::getuid() || connections_.size() >= kMaxConnections) {
+            peer.uid != ::getuid()) {
+            ::close(fd);
+            continue;
+        }
+        // Accepting goes on past the cap: held connections must not lock a real sender out.
+        if (connections_.size() >= limits_.connections && !makeRoom()) {
             ::close(fd);
             continue;
         }
@@ -198,7 +207,14 @@ void WindowMessageServer::acceptConnections() {
             continue;
         }
         connection->setReadBufferSize(kReadBufferSize);
-        connections_[connection] = false;
+        auto* timer = new QTimer(connection);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, connection] { dropConnection(connection); });
+        Client client;
+        client.process = peer.pid;
+        client.lastActive = std::chrono::steady_clock::now();
+        client.timer = timer;
+        connections_[connection] = client;
         connect(connection, &QLocalSocket::readyRead, this,
                 [this, connection] { readRequests(connection); });
         connect(connection, &QLocalSocket::disconnected, this,
@@ -208,11 +224,42 @@ void WindowMessageServer::acceptConnections() {
     }
 }
 
+bool WindowMessageServer::makeRoom() {
+    // Idle connections go first, then those stuck in the middle of a request; of each kind the
+    // one quiet the longest. A send waiting for its handler is never given up.
+    QLocalSocket* victim = nullptr;
+    bool victimIdle = false;
+    std::chrono::steady_clock::time_point victimActive;
+    for (const auto& [connection, client] : connections_) {
+        if (client.awaitingReply) {
+            continue;
+        }
+        const bool idle = connection->bytesAvailable() == 0;
+        if (!victim || (idle && !victimIdle) ||
+            (idle == victimIdle && client.lastActive < victimActive)) {
+            victim = connection;
+            victimIdle = idle;
+            victimActive = client.lastActive;
+        }
+    }
+    if (!victim) {
+        return false;
+    }
+    dropConnection(victim);
+    return true;
+}
+
 void WindowMessageServer::readRequests(QLocalSocket* connection) {
+    bool progressed = false;
     for (;;) {
         const auto it = connections_.find(connection);
-        if (it == connections_.end() || it->second ||
+        if (it == connections_.end()) {
+            return;
+        }
+        Client& client = it->second;
+        if (client.awaitingReply ||
             connection->bytesAvailable() < static_cast<qint64>(kWindowRequestSize)) {
+            watchDeadlines(connection, client, progressed);
             return;
         }
         WindowRequestBytes bytes{};
@@ -221,6 +268,8 @@ void WindowMessageServer::readRequests(QLocalSocket* connection) {
             dropConnection(connection);
             return;
         }
+        progressed = true;
+        client.lastActive = std::chrono::steady_clock::now();
         const auto request = decodeWindowRequest(bytes.data());
         if (!request) {
             // Not our protocol: nothing that follows can be framed, so the peer goes.
@@ -228,25 +277,58 @@ void WindowMessageServer::readRequests(QLocalSocket* connection) {
             return;
         }
         if (request->reserved != 0) {
-            reply(connection, kErrorInvalidParameter, 0);
+            if (!reply(connection, kErrorInvalidParameter, 0)) {
+                return;
+            }
             continue;
         }
         const auto kind = static_cast<WindowRequestKind>(request->kind);
         if (kind != WindowRequestKind::Send && kind != WindowRequestKind::Post &&
             kind != WindowRequestKind::BringToFront) {
-            reply(connection, kErrorInvalidFunction, 0);
+            if (!reply(connection, kErrorInvalidFunction, 0)) {
+                return;
+            }
             continue;
         }
-        queue_.push_back(
-            {connection, request->kind, request->msg, request->wParam, request->lParam});
+        if (!hasRoomFor(client.process)) {
+            // A flood of one process would otherwise stand before every other sender's
+            // message; refused at once, a send of it fails as a post to a full queue does.
+            if (!reply(connection, kErrorNotEnoughQuota, 0)) {
+                return;
+            }
+            continue;
+        }
+        queue_.push_back({connection, client.process, request->kind, request->msg, request->wParam,
+                          request->lParam});
+        ++queuedByProcess_[client.process];
         scheduleDispatch();
         if (kind == WindowRequestKind::Post) {
-            reply(connection, kErrorSuccess, 0);
+            if (!reply(connection, kErrorSuccess, 0)) {
+                return;
+            }
             continue;
         }
-        it->second = true; // the next request waits for this one's answer
+        client.awaitingReply = true; // the next request waits for this one's answer
+    }
+}
+
+void WindowMessageServer::watchDeadlines(QLocalSocket* connection, Client& client,
+                                         bool progressed) {
+    if (client.awaitingReply) {
+        client.timer->stop();
+        client.deadline = Deadline::None;
         return;
     }
+    if (connection->bytesAvailable() > 0) {
+        // The time runs from the first byte of each request, so a trickle cannot hold it open.
+        if (client.deadline != Deadline::Request || progressed) {
+            client.timer->start(limits_.requestDeadline);
+            client.deadline = Deadline::Request;
+        }
+        return;
+    }
+    client.timer->start(limits_.idleDeadline);
+    client.deadline = Deadline::Idle;
 }
 
 void WindowMessageServer::dropConnection(QLocalSocket* connection) {
@@ -254,6 +336,7 @@ void WindowMessageServer::dropConnection(QLocalSocket* connection) {
     if (it == connections_.end()) {
         return;
     }
+    it->second.timer->stop();
     connections_.erase(it);
     // Queued messages of a sender that went are still handled, as on Windows; only their
     // answers have nowhere to go.
@@ -267,7 +350,7 @@ void WindowMessageServer::dropConnection(QLocalSocket* connection) {
     connection->deleteLater();
 }
 
-void WindowMessageServer::reply(QLocalSocket* connection, std::uint32_t status,
+bool WindowMessageServer::reply(QLocalSocket* connection, std::uint32_t status,
                                 std::int64_t result) {
     WindowReply r;
     r.status = status;
@@ -276,6 +359,23 @@ void WindowMessageServer::reply(QLocalSocket* connection, std::uint32_t status,
     connection->write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Out now: the next handler may run long without returning to the event loop.
     connection->flush();
+    if (connections_.find(connection) == connections_.end()) {
+        return false; // writing found the peer gone
+    }
+    // What the system took is on its way; only what stays behind with us is left unread.
+    if (connection->bytesToWrite() > limits_.unreadReplyBytes) {
+        dropConnection(connection);
+        return false;
+    }
+    return true;
+}
+
+bool WindowMessageServer::hasRoomFor(pid_t process) const {
+    if (queue_.size() >= limits_.queueLimit) {
+        return false;
+    }
+    const auto it = queuedByProcess_.find(process);
+    return it == queuedByProcess_.end() || it->second < limits_.queueShare;
 }
 
 void WindowMessageServer::scheduleDispatch() {
@@ -302,7 +402,7 @@ bool WindowMessageServer::deliverLocally(std::uint16_t kind, std::uint32_t msg, 
         // Its turn comes after what waits already. A send cannot wait for it on this very
         // thread: it fails as a send to a busy window of another thread does, and the
         // message is still handled in its turn.
-        queue_.push_back({nullptr, kind, msg, wParam, lParam});
+        queue_.push_back({nullptr, 0, kind, msg, wParam, lParam});
         scheduleDispatch();
         if (kind != static_cast<std::uint16_t>(WindowRequestKind::Post)) {
             *status = kErrorTimeout;
@@ -359,6 +459,10 @@ void WindowMessageServer::dispatchQueued() {
     while (!queue_.empty() && holds_ == 0) {
         const Pending item = queue_.front();
         queue_.pop_front();
+        if (const auto share = queuedByProcess_.find(item.process);
+            share != queuedByProcess_.end() && --share->second == 0) {
+            queuedByProcess_.erase(share);
+        }
         QPointer<QLocalSocket> connection = item.connection;
         std::uint32_t status = kErrorSuccess;
         std::int64_t result = 0;
@@ -384,10 +488,10 @@ void WindowMessageServer::dispatchQueued() {
         if (it == connections_.end()) {
             continue;
         }
-        it->second = false;
-        // Writing may find the peer gone and drop the connection; readRequests looks again.
-        reply(connection.data(), status, result);
-        readRequests(connection.data());
+        it->second.awaitingReply = false;
+        if (reply(connection.data(), status, result)) {
+            readRequests(connection.data());
+        }
     }
     dispatching_ = false;
 }

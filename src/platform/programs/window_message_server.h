@@ -13,9 +13,18 @@
 // go to the server directly. A send then runs the handler at once when the window is idle;
 // when the window is busy (a handler runs, messages are held or wait), the message is queued
 // and the send fails at once with 1460, as it would after waiting for a busy window.
+//
+// Any process of the user may connect, so what one client can make the window hold is
+// bounded (window_message_limits.h): the connections, the time a request may take to arrive
+// and a connection may sit idle, the replies it leaves unread, and its share of the queue.
+#include "platform/programs/window_message_limits.h"
+
 #include <QObject>
 #include <QString>
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,6 +33,7 @@
 
 class QLocalSocket;
 class QSocketNotifier;
+class QTimer;
 
 namespace tzgm::platform {
 
@@ -45,6 +55,10 @@ public:
 
     void setMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
     void setBringToFrontHandler(BringToFrontHandler handler) { frontHandler_ = std::move(handler); }
+    // The defaults suit the programs; tests shorten the deadlines. Takes effect for
+    // connections accepted from then on.
+    void setLimits(const WindowServerLimits& limits) { limits_ = limits; }
+    const WindowServerLimits& limits() const { return limits_; }
 
     // Takes the window class's socket. A socket of that class that nobody answers on was left
     // by a program that died and is replaced; one that answers belongs to a running instance.
@@ -69,16 +83,37 @@ private:
 
     struct Pending {
         QLocalSocket* connection = nullptr; // null once the sender has gone
+        pid_t process = 0;                  // the sending process; 0 for this thread's own
         std::uint16_t kind = 0;
         std::uint32_t msg = 0;
         std::int64_t wParam = 0;
         std::int64_t lParam = 0;
     };
 
+    enum class Deadline { None, Request, Idle };
+
+    struct Client {
+        pid_t process = 0;
+        // A send of it waits for its handler: its later requests are read only after that
+        // reply, so replies leave in the order of the requests.
+        bool awaitingReply = false;
+        std::chrono::steady_clock::time_point lastActive;
+        QTimer* timer = nullptr; // owned by the connection
+        Deadline deadline = Deadline::None;
+    };
+
     void acceptConnections();
+    // Drops the connection that does least, to take a new one past the cap; false when every
+    // connection waits for its handler.
+    bool makeRoom();
     void readRequests(QLocalSocket* connection);
+    // Runs the client's request deadline while a request is begun, its idle deadline while
+    // nothing is under way, and neither while its send waits for the handler.
+    void watchDeadlines(QLocalSocket* connection, Client& client, bool progressed);
     void dropConnection(QLocalSocket* connection);
-    void reply(QLocalSocket* connection, std::uint32_t status, std::int64_t result);
+    // False when the connection went: its peer is gone, or it left too much unread.
+    bool reply(QLocalSocket* connection, std::uint32_t status, std::int64_t result);
+    bool hasRoomFor(pid_t process) const;
     void scheduleDispatch();
     void dispatchQueued();
 
@@ -90,10 +125,11 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     MessageHandler messageHandler_;
     BringToFrontHandler frontHandler_;
-    // Per connection: whether a request of it waits for its handler. Its later requests are
-    // read only after that reply, so replies leave in the order of the requests.
-    std::map<QLocalSocket*, bool> connections_;
+    WindowServerLimits limits_;
+    std::map<QLocalSocket*, Client> connections_;
     std::deque<Pending> queue_;
+    // Queued messages per sending process, its own connections' and gone ones' alike.
+    std::map<pid_t, std::size_t> queuedByProcess_;
     bool dispatching_ = false;
     bool dispatchScheduled_ = false;
     int holds_ = 0;

@@ -75,6 +75,15 @@ SocketConnect connectUnixSocket(const QString& path, int* fd) {
     }
 }
 
+bool isQuietAndOpen(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int n = 0;
+    do {
+        n = ::poll(&p, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    return n == 0;
+}
+
 bool sendAllBefore(int fd, const unsigned char* data, std::size_t length,
                    SocketClock::time_point deadline, bool* timedOut) {
     *timedOut = false;

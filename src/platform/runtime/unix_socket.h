@@ -19,6 +19,10 @@ enum class SocketConnect {
 
 SocketConnect connectUnixSocket(const QString& path, int* fd);
 
+// True when the peer has not closed the connection and nothing waits to be read: between
+// requests, the state of a connection that can carry the next one.
+bool isQuietAndOpen(int fd);
+
 // Both return false when the deadline passed first (*timedOut = true) or the peer went away.
 bool sendAllBefore(int fd, const unsigned char* data, std::size_t length,
                    SocketClock::time_point deadline, bool* timedOut);

@@ -89,9 +89,30 @@ FileReadResult sizeOutside(const QString& path, qint64 size, qint64 minimum, qin
                        .arg(maximum));
 }
 
+// A file built into the program (":/..."): in memory, so neither a pipe nor a device, but held
+// to the same limits.
+FileReadResult readResource(const QString& path, qint64 minimum, qint64 maximum) {
+    QFile file(path);
+    if (!file.exists()) {
+        return missing(path);
+    }
+    if (file.size() < minimum || file.size() > maximum) {
+        return sizeOutside(path, file.size(), minimum, maximum);
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return unreadable(path, EIO);
+    }
+    FileReadResult result;
+    result.data = file.readAll();
+    return result;
+}
+
 } // namespace
 
 FileReadResult readFile(const QString& path, qint64 minimum, qint64 maximum) {
+    if (path.startsWith(QLatin1String(":/"))) {
+        return readResource(path, minimum, maximum);
+    }
     // Opening without blocking and checking the opened file, not the name, keeps a FIFO or a
     // device from hanging or flooding us even when the name is swapped between check and read.
     const FileDescriptor fd(

@@ -26,7 +26,8 @@ struct FileReadResult {
     bool ok() const { return error == FileReadError::None; }
 };
 
-// Reads the file at path whole when it is a regular file of minimum..maximum bytes.
+// Reads the file at path whole when it is a regular file of minimum..maximum bytes. A path
+// beginning with ":/" names a file built into the program (a Qt resource).
 FileReadResult readFile(const QString& path, qint64 minimum, qint64 maximum);
 
 } // namespace tzgm::platform

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <utility>
 
@@ -58,6 +59,12 @@ private:
 
 bool execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// What to do about a registry database that is damaged or is no database at all.
+QString moveAwayAdvice() {
+    return QStringLiteral("close both tzGM programs and move the file away: they then start "
+                          "again with the default settings");
 }
 
 QString normalizedKeyPath(const QString& path) {
@@ -118,6 +125,33 @@ RegistryStatus SqliteRegistryKey::fail(const char* what) {
     return RegistryStatus::Failed;
 }
 
+RegistryStatus SqliteRegistryKey::failDatabase(const char* what) {
+    const int code = db_ != nullptr ? sqlite3_errcode(db_) & 0xFF : SQLITE_CANTOPEN;
+    QString advice;
+    switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        advice = QStringLiteral("the other tzGM program holds it; try again in a moment");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+        advice = QStringLiteral("check that it and its folder are yours and that you may write "
+                                "there");
+        break;
+    default:
+        advice = moveAwayAdvice();
+        break;
+    }
+    lastError_ = QStringLiteral("the registry database \"%1\" %2 (%3); %4")
+                     .arg(registryDatabasePath(), QString::fromLatin1(what),
+                          db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_))
+                                         : QStringLiteral("out of memory"),
+                          advice);
+    return RegistryStatus::Failed;
+}
+
 RegistryStatus SqliteRegistryKey::open(HKEY root, const QString& path, Access access) {
     close();
     lastError_.clear();
@@ -152,13 +186,28 @@ RegistryStatus SqliteRegistryKey::openCurrentUser(Access access) {
     const QString file = registryDatabasePath();
     const QString folder = file.left(file.lastIndexOf(u'/'));
     if (!QDir().mkpath(folder)) {
-        lastError_ = QStringLiteral("cannot create ") + folder;
+        lastError_ = QStringLiteral("the folder \"%1\" of the registry database cannot be "
+                                    "created; check that nothing else has its name and that you "
+                                    "may write there")
+                         .arg(folder);
         return RegistryStatus::Failed;
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // SQLite opens whatever has the name and reads it without a time limit: a pipe would hang
+    // the program for ever, a device would be read as a database.
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        lastError_ = QStringLiteral("the registry database \"%1\" is %2, not a file; %3")
+                         .arg(file,
+                              QString::fromLatin1(S_ISDIR(st.st_mode)    ? "a folder"
+                                                  : S_ISFIFO(st.st_mode) ? "a pipe"
+                                                                         : "a device"),
+                              moveAwayAdvice());
+        return RegistryStatus::Failed;
+    }
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        return fail("cannot open the registry database");
+        return failDatabase("cannot be opened");
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Switching to WAL needs a moment of exclusive access; when the other program holds the
@@ -169,12 +218,12 @@ RegistryStatus SqliteRegistryKey::openCurrentUser(Access access) {
     // It spares a disk flush per write, which the six saves of an Apply would wait on.
     execute(db_, "PRAGMA synchronous=NORMAL");
     if (!execute(db_, kSchema)) {
-        return fail("cannot prepare the registry database");
+        return failDatabase("cannot be used");
     }
 
     Statement find(db_, "SELECT 1 FROM reg_keys WHERE key = ?1");
     if (!find.ok()) {
-        return fail("cannot look up the key");
+        return failDatabase("cannot be read");
     }
     find.bind(1, path_);
     const int found = find.step();

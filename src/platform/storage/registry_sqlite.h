@@ -35,6 +35,8 @@ private:
     // Runs a statement that takes the key path as ?1 (and the value name as ?2) to its end.
     bool runOnKey(const char* sql, const QString* name = nullptr);
     RegistryStatus fail(const char* what);
+    // A failure of the database file itself: names the file, the reason and what to do.
+    RegistryStatus failDatabase(const char* what);
 
     sqlite3* db_ = nullptr; // null for the empty read-only root
     bool open_ = false;

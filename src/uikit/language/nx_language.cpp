@@ -1,6 +1,7 @@
 #include "uikit/language/nx_language.h"
 
 #include "core/language/os_language.h"
+#include "core/store/startup_report.h"
 #include "uikit/language/locale_lists.h"
 #include "uikit/language/text_properties.h"
 #include "uikit/language/translate.h"
@@ -150,25 +151,36 @@ QString TnxLanguage::LanguageFilePath() {
 }
 
 void TnxLanguage::LoadProgramLanguages(const QString& languageFile) {
+    // Without the file the program simply has no translations; a file that is there but
+    // cannot be used is a fault the user should hear of.
     if (languageFile.isEmpty() || !QFileInfo::exists(languageFile)) {
         return;
     }
-    QString error;
-    LoadFromFile(languageFile, &error);
+    QString message;
+    if (!ReadLanguages(languageFile, &message)) {
+        ReportStartupProblem(message + QStringLiteral(" The texts stay untranslated."));
+    }
+}
+
+bool TnxLanguage::ReadLanguages(const QString& path, QString* message) {
+    FLanguages = LanguageSet{};
+    LanguageSet set;
+    if (!ReadLanguageFile(path, &set, message)) {
+        return false;
+    }
+    FLanguages = std::move(set);
+    return true;
 }
 
 bool TnxLanguage::LoadFromFile(const QString& path, QString* error) {
-    FLanguages = LanguageSet{};
-    LanguageSet set;
     QString message;
-    if (!ReadLanguageFile(path, &set, &message)) {
-        std::fprintf(stderr, "%s; the texts stay untranslated\n", qPrintable(message));
+    if (!ReadLanguages(path, &message)) {
+        std::fprintf(stderr, "%s The texts stay untranslated.\n", qPrintable(message));
         if (error != nullptr) {
             *error = message;
         }
         return false;
     }
-    FLanguages = std::move(set);
     return true;
 }
 

@@ -37,7 +37,8 @@ public:
     using TOnLanguageChanged = std::function<void(
         TnxLanguage* AComponent, const QString& LanguageShortID, const QString& LanguageLongName)>;
 
-    // Loads nx.local from the program's folder when it is there. An owner that is a window
+    // Loads nx.local from the program's folder when it is there; one there that cannot be used
+    // is reported as a start-up problem (core/store/startup_report.h). An owner that is a window
     // (a QWidget without parent) is registered as a form and counted.
     explicit TnxLanguage(QObject* AOwner);
     // The same, with the language file given (an empty path loads none).
@@ -139,7 +140,10 @@ public:
     static QString GetOwnerPath(const QObject* C);
 
 private:
+    // A language file that is there but cannot be used is a start-up problem.
     void LoadProgramLanguages(const QString& languageFile);
+    // Replaces every language by the file's, or leaves none; *message says why not.
+    bool ReadLanguages(const QString& path, QString* message);
     void TranslateTree(QObject* C, QStringList& ATextList, QList<QObject*>& AList, bool ATranslate,
                        const QString& BaseName);
     void TranslateProperties(QObject* C, QStringList& ATextList, bool ATranslate);

@@ -1,18 +1,42 @@
 #include "uikit/skin/cursor_files.h"
 
+#include "core/store/startup_report.h"
+#include "platform/storage/file_reader.h"
+
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
 
 namespace tzgm::uikit {
 
-std::optional<QCursor> LoadCursorFile(const QString& Path) {
-    QImageReader reader(Path);
+namespace {
+
+std::optional<QCursor> refused(QString* Error, const QString& Reason) {
+    if (Error) {
+        *Error = Reason;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error) {
+    // Read through the one file reader: the image reader would open a pipe and wait on it.
+    platform::FileReadResult file = platform::readFile(Path, 1, kMaxCursorFileBytes);
+    if (!file.ok()) {
+        return refused(Error, file.message);
+    }
+    QBuffer bytes(&file.data);
+    bytes.open(QIODevice::ReadOnly);
+    QImageReader reader(&bytes);
     // The name ends in ".cur"; what counts is the content.
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     if (image.isNull()) {
-        return std::nullopt;
+        return refused(Error, QStringLiteral("The file \"%1\" holds no cursor picture (%2).")
+                                  .arg(Path, reader.errorString()));
     }
     bool okX = false;
     bool okY = false;
@@ -28,8 +52,14 @@ std::optional<QCursor> LoadCursorFile(const QString& Path) {
 }
 
 QCursor ProgramCursor(const QString& Folder, const QString& FileName, Qt::CursorShape Fallback) {
-    if (auto cursor = LoadCursorFile(QDir(Folder).filePath(FileName))) {
+    const QString path = QDir(Folder).filePath(FileName);
+    QString error;
+    if (auto cursor = LoadCursorFile(path, &error)) {
         return *cursor;
+    }
+    // Without the file the standard cursor is meant; a file there that cannot be used is not.
+    if (QFileInfo::exists(path)) {
+        ReportStartupProblem(error + QStringLiteral(" The standard cursor is used."));
     }
     return QCursor(Fallback);
 }

@@ -8,10 +8,16 @@
 
 namespace tzgm::uikit {
 
-// The cursor in the file at Path, or nothing when the file is missing or no picture.
-std::optional<QCursor> LoadCursorFile(const QString& Path);
+// A cursor picture is a few KiB; a file beyond this is not one.
+inline constexpr qint64 kMaxCursorFileBytes = 1024 * 1024;
 
-// The cursor file of a program folder ("image/hand.cur" under Folder), or Fallback.
+// The cursor in the file at Path, or nothing when the file is missing, is not a regular file
+// of at most kMaxCursorFileBytes (a pipe or a device is refused without waiting on it) or
+// holds no picture; *Error (may be null) then names the file and the reason.
+std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error = nullptr);
+
+// The cursor file of a program folder ("image/hand.cur" under Folder), or Fallback. A file
+// that is there but cannot be used is reported as a start-up problem.
 QCursor ProgramCursor(const QString& Folder, const QString& FileName, Qt::CursorShape Fallback);
 
 } // namespace tzgm::uikit

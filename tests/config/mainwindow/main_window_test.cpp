@@ -12,6 +12,7 @@
 #include "core/store/dm.h"
 #include "platform/pointer/pointer_settings.h"
 #include "platform/programs/window_handle.h"
+#include "support/broken_files.h"
 #include "support/fake_device.h"
 #include "support/named_control.h"
 #include "support/recording_pointer_settings.h"
@@ -284,6 +285,22 @@ TEST_F(MainWindowTest, AStartWritesNoDesktopSettingTheDesktopAlreadyHolds) {
     create();
     test::runEventLoopFor(100ms);
     EXPECT_TRUE(pointer->calls().empty());
+}
+
+TEST_F(MainWindowTest, FilesTheWindowRefusedAreShownWithTheStoredValuesOnceItIsUp) {
+    registry.put(kRegistryKeyPath, ProfileValueName(2), platform::REG_SZ, QByteArray("x\0", 2));
+    TDM damaged;
+    languageFile = dir.filePath(QStringLiteral("nx.local"));
+    ASSERT_TRUE(tzgm::test::makeBrokenFile(languageFile, tzgm::test::BrokenFile::Pipe));
+    const QString cursor = dir.filePath(QStringLiteral("image/hand.cur"));
+    ASSERT_TRUE(tzgm::test::makeBrokenFile(cursor, tzgm::test::BrokenFile::Folder));
+    EXPECT_TRUE(tzgm::test::endsWithoutWaitingOn(languageFile, [&] { create(&damaged); }));
+    ASSERT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
+    for (const QString& named :
+         {QString::fromStdString(damaged.StartupErrors().front()),
+          '"' + languageFile + "\" is a pipe", '"' + cursor + "\" is a folder"}) {
+        EXPECT_TRUE(questions[0].contains(named)) << questions[0].toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, MovedPointerValuesAreAppliedOnAWorkerOncePerChange) {

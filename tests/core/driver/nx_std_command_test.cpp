@@ -3,12 +3,16 @@
 #include "core/device/device_packet.h"
 #include "core/driver/nx_std_command.h"
 #include "core/store/config_ini.h"
+#include "core/store/startup_report.h"
+#include "support/broken_files.h"
 #include "support/vmouse_process.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace tzgm;
 using tzgm::test::VmouseProcess;
@@ -37,6 +41,23 @@ TEST(ConfigIni, MissingFileOrKeysGiveTheDefaults) {
         EXPECT_TRUE(ini.HidDeviceList.isEmpty());
         EXPECT_EQ(ini.NoLogo, 0);
     }
+}
+
+// The driver component reads config.ini as it is created: a file there that must be refused is
+// reported and the defaults stand in; a missing one is what a plain set-up has, and says nothing.
+TEST(ConfigIni, ARefusedFileIsReportedAndAMissingOneIsNot) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("config.ini"));
+    ASSERT_TRUE(test::makeBrokenFile(pipe, test::BrokenFile::Pipe));
+    const qsizetype before = StartupProblems().size();
+    std::unique_ptr<TnxSTDCommand> command;
+    EXPECT_TRUE(test::endsWithoutWaitingOn(
+        pipe, [&] { command = std::make_unique<TnxSTDCommand>(pipe, nullptr); }));
+    TnxSTDCommand withoutFile(dir.filePath(QStringLiteral("absent.ini")), nullptr);
+    const QStringList said = StartupProblems().mid(before);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains('"' + pipe + '"') && said[0].contains("is a pipe"))
+        << said[0].toStdString();
 }
 
 TEST(ConfigIni, ReadsSectionsWithoutRegardToCaseAndListsUpToTheFirstGap) {

@@ -6,6 +6,13 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
 using namespace tzgm;
 
 namespace {
@@ -159,17 +166,30 @@ TEST(LanguageStream, FilesAreCappedAndWrittenAtomically) {
     ASSERT_TRUE(ReadLanguageFile(path, &back, &error));
     EXPECT_EQ(back, set);
 
-    for (const char* special : {"/dev/zero", "/dev/null"}) {
-        EXPECT_FALSE(ReadLanguageFile(QString::fromLatin1(special), &back, &error)) << special;
-        EXPECT_EQ(back, set) << special;
+    // Refused at once, without waiting on a pipe that has no writer.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.local"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& special :
+         {QStringLiteral("/dev/zero"), QStringLiteral("/dev/null"), fifo, dir.path()}) {
+        auto reading = std::async(std::launch::async,
+                                  [&] { return ReadLanguageFile(special, &back, &error); });
+        const bool ended = reading.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        if (!ended) {
+            // Sets a blocked reader free, so that the test fails instead of hanging.
+            ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_FALSE(reading.get()) << special.toStdString();
+        EXPECT_TRUE(ended) << special.toStdString();
+        EXPECT_TRUE(error.contains(special)) << error.toStdString();
+        EXPECT_EQ(back, set) << special.toStdString();
     }
     EXPECT_FALSE(ReadLanguageFile(dir.filePath(QStringLiteral("none")), &back, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("cannot open")));
+    EXPECT_TRUE(error.contains(QLatin1String("does not exist"))) << error.toStdString();
 
     QFile big(dir.filePath(QStringLiteral("big.local")));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(kMaxLanguageStreamBytes + 1));
     big.close();
     EXPECT_FALSE(ReadLanguageFile(big.fileName(), &back, &error));
-    EXPECT_TRUE(error.contains(QLatin1String("larger than"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("is too large"))) << error.toStdString();
 }

@@ -2,15 +2,18 @@
 #include "core/records/range_error.h"
 #include "core/records/wide_text.h"
 #include "core/store/dm.h"
+#include "core/store/startup_report.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace tzgm;
@@ -292,6 +295,59 @@ TEST_F(DmTest, UnusableStoredValuesCountAsMissingAndStartUpCompletes) {
     EXPECT_EQ(stored(ProfileValueName(3))->data, profileBlock(4));
     EXPECT_EQ(stored(ProfileValueName(4))->data, longer);
     EXPECT_EQ(stored(ProfileValueName(2))->data, defaultProfileBlock());
+}
+
+// A settings block that is there but cannot be used is replaced by the defaults, and said the
+// same way whatever is wrong with it: on standard error and among the errors the window shows,
+// naming the value (or the registry file) and the reason.
+TEST(DmStartTest, ASettingsBlockThatCannotBeUsedIsReportedByNameAndReason) {
+    struct Case {
+        const char* what;
+        std::function<void(TemporaryRegistry&)> damage;
+        std::function<QStringList(TemporaryRegistry&)> named;
+    };
+    const QStringList value{kSettingsValueName};
+    const Case cases[] = {
+        {"shortened",
+         [](TemporaryRegistry& r) {
+             r.put(kRegistryKeyPath, kSettingsValueName, REG_BINARY, QByteArray(100, '\x01'));
+         },
+         [&](TemporaryRegistry&) {
+             return value + QStringList{"too short", "100 bytes"};
+         }},
+        {"of another type",
+         [](TemporaryRegistry& r) {
+             r.put(kRegistryKeyPath, kSettingsValueName, REG_DWORD, QByteArray(4, '\x01'));
+         },
+         [&](TemporaryRegistry&) { return value + QStringList{"another type"}; }},
+        {"in a damaged registry",
+         [](TemporaryRegistry& r) {
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(r.databasePath()).path()));
+             ASSERT_TRUE(writeWholeFile(r.databasePath(), QByteArray(4096, 'x')));
+         },
+         [](TemporaryRegistry& r) {
+             return QStringList{'"' + r.databasePath() + '"', "not a database",
+                                "move the file away"};
+         }},
+    };
+    const ScopedEnvironmentVariable locale{"LC_ALL", QByteArray("en_US.UTF-8")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryRegistry registry;
+        c.damage(registry);
+        const qsizetype before = StartupProblems().size();
+        testing::internal::CaptureStderr();
+        const auto dm = std::make_unique<TDM>();
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+        ASSERT_FALSE(dm->StartupErrors().empty());
+        const QString kept = QString::fromStdString(dm->StartupErrors().front());
+        for (const QString& part : c.named(registry)) {
+            EXPECT_TRUE(kept.contains(part)) << kept.toStdString();
+        }
+        EXPECT_TRUE(said.contains(kept)) << said.toStdString();
+        EXPECT_TRUE(StartupProblems().mid(before).contains(kept));
+        EXPECT_EQ(dm->FAllProfileSettingInfo.CurrentLanguage, 0) << "the defaults stand in";
+    }
 }
 
 TEST_F(DmTest, LaterRegistryLoadsRaiseOnAWrongTypeAndChangeNothing) {

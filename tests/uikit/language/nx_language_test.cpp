@@ -3,6 +3,8 @@
 #include "uikit/language/nx_language.h"
 #include "uikit/language/translate.h"
 
+#include "core/store/startup_report.h"
+#include "support/broken_files.h"
 #include "support/scoped_environment.h"
 
 #include <QCheckBox>
@@ -322,6 +324,21 @@ TEST(TnxLanguage, ADamagedLanguageFileLeavesTheProgramUntranslated) {
     EXPECT_NE(message.find("untranslated"), std::string::npos) << message;
     language.SetLang("0804");
     EXPECT_EQ(Translate("Apply"), "Apply");
+}
+
+TEST(TnxLanguage, ALanguageFileThatIsAPipeIsRefusedAtOnceAndReported) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("nx.local");
+    ASSERT_TRUE(test::makeBrokenFile(pipe, test::BrokenFile::Pipe));
+    const qsizetype before = StartupProblems().size();
+    std::unique_ptr<TnxLanguage> language;
+    EXPECT_TRUE(test::endsWithoutWaitingOn(
+        pipe, [&] { language = std::make_unique<TnxLanguage>(nullptr, pipe); }));
+    EXPECT_TRUE(language->Languages().empty());
+    const QStringList said = StartupProblems().mid(before);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains('"' + pipe + '"') && said[0].contains("is a pipe"))
+        << said[0].toStdString();
 }
 
 TEST(LocaleLists, DefaultLanguageAndNamesOfTheUsersLocale) {

@@ -1,0 +1,383 @@
+// ctest-labels: threads
+// What one client of a window's socket can make the window hold is bounded: a client that never
+// reads its replies, connections held open or stalled half way, and a flood of posts from one
+// process each leave the sends of another answered within their time-out. The flooding clients
+// run in child processes, as another program would: the window shares its queue per process.
+#include "platform/programs/window_handle.h"
+#include "platform/programs/window_message_limits.h"
+#include "platform/programs/window_message_protocol.h"
+#include "platform/programs/window_message_server.h"
+#include "support/scoped_environment.h"
+#include "support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using namespace tzgm::platform;
+using tzgm::test::waitUntil;
+
+namespace {
+
+const QString kClass = QStringLiteral("TqdMonitorMain");
+constexpr std::uint32_t kMessage = 0x1B7E;
+
+// A blocking connection to the window, as a peer that writes its own bytes; -1 when refused.
+int rawConnect() {
+    const QByteArray path = QFile::encodeName(windowSocketPath(kClass));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+WindowRequestBytes postRequest() {
+    WindowRequest request;
+    request.kind = static_cast<std::uint16_t>(WindowRequestKind::Post);
+    request.msg = kMessage;
+    return encodeWindowRequest(request);
+}
+
+bool sendBytes(int fd, const void* data, std::size_t length) {
+    return ::send(fd, data, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
+}
+
+// True once the window has closed the connection; replies that came first are read and dropped.
+bool closedByWindow(int fd, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    char sink[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) {
+            return false;
+        }
+        const ssize_t n = ::recv(fd, sink, sizeof sink, 0);
+        if (n == 0 || (n < 0 && errno == ECONNRESET)) {
+            return true;
+        }
+        if (n < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// A client in a child process of its own. The body runs in the child of a threaded program, so
+// it keeps to plain system calls on memory prepared before the fork; its number comes back
+// through a pipe.
+class ChildClient {
+public:
+    explicit ChildClient(const std::function<long long()>& body) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const long long value = body();
+            [[maybe_unused]] const auto written = ::write(fds[1], &value, sizeof value);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        resultFd_ = fds[0];
+    }
+    ~ChildClient() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (resultFd_ >= 0) {
+            ::close(resultFd_);
+        }
+    }
+    ChildClient(const ChildClient&) = delete;
+    ChildClient& operator=(const ChildClient&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool hasResult() {
+        pollfd p{resultFd_, POLLIN, 0};
+        return resultFd_ >= 0 && ::poll(&p, 1, 0) > 0;
+    }
+    // The child's number once it has ended; the window's events run meanwhile.
+    std::optional<long long> result(std::chrono::milliseconds limit = 60s) {
+        if (!waitUntil([this] { return hasResult(); }, limit)) {
+            return std::nullopt;
+        }
+        long long value = 0;
+        if (::read(resultFd_, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) {
+            return std::nullopt;
+        }
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return value;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int resultFd_ = -1;
+};
+
+class WindowMessageLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(runtime.isValid()); }
+
+    void serve(const WindowServerLimits& limits = {}) {
+        server.setLimits(limits);
+        server.setMessageHandler([this](std::uint32_t msg, std::int64_t w, std::int64_t l) {
+            ++handled;
+            // A handler that takes a while and pumps events in its pause, as the programs'
+            // do: requests go on arriving meanwhile, and a queue takes time to work off.
+            const auto end = std::chrono::steady_clock::now() + handlerWork;
+            while (std::chrono::steady_clock::now() < end) {
+                QCoreApplication::processEvents();
+            }
+            return static_cast<std::int64_t>(msg) + w + l;
+        });
+        ASSERT_EQ(server.listen(), WindowMessageServer::ListenResult::Listening);
+    }
+
+    // Sends from a thread of this process while this thread serves the window; the statuses.
+    // The sends begin once `begin` holds: a handler that runs long keeps this thread away.
+    std::vector<std::uint32_t> sendsFromAnotherThread(int count,
+                                                      std::function<bool()> begin = nullptr) {
+        auto sends = std::async(std::launch::async, [count, begin] {
+            while (begin && !begin()) {
+                std::this_thread::sleep_for(1ms);
+            }
+            std::vector<std::uint32_t> statuses;
+            for (int i = 0; i < count; ++i) {
+                std::int64_t result = 0;
+                const std::uint32_t status = sendWindowMessage(kClass, kMessage, i, 1, &result);
+                statuses.push_back(status == 0 && result != kMessage + i + 1 ? 99 : status);
+            }
+            return statuses;
+        });
+        EXPECT_TRUE(
+            waitUntil([&] { return sends.wait_for(0s) == std::future_status::ready; }, 60s));
+        return sends.get();
+    }
+
+    QTemporaryDir runtime;
+    tzgm::test::ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR",
+                                                          QFile::encodeName(runtime.path())};
+    std::atomic<int> handled{0};
+    std::chrono::microseconds handlerWork{0};
+    WindowMessageServer server{kClass};
+};
+
+const std::vector<std::uint32_t> kAllAnswered(5, 0u);
+
+TEST_F(WindowMessageLimitsTest, AClientThatNeverReadsIsDroppedAtTheCapWhileOthersAreAnswered) {
+    serve();
+    // 6.4 MB of posts, whose replies would take a hundred times the cap.
+    constexpr long long kPosts = 200000;
+    const WindowRequestBytes post = postRequest();
+    ChildClient neverReads([&post] {
+        const int fd = rawConnect();
+        if (fd < 0) {
+            return -1LL;
+        }
+        const timeval patience{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+        long long sent = 0;
+        while (sent < kPosts && sendBytes(fd, post.data(), post.size())) {
+            ++sent;
+        }
+        return sent;
+    });
+    ASSERT_TRUE(neverReads.started());
+    EXPECT_EQ(sendsFromAnotherThread(5), kAllAnswered);
+    const auto sent = neverReads.result();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_GT(*sent, 0);
+    EXPECT_LT(*sent, kPosts) << "the window went on taking posts whose replies nobody read";
+    EXPECT_EQ(sendsFromAnotherThread(5), kAllAnswered);
+}
+
+TEST_F(WindowMessageLimitsTest, AFloodOfPostsFromOneProcessLeavesAnothersSendsAnswered) {
+    handlerWork = 500us;
+    serve();
+    // Pipelined, with every reply read: 10 s of handler work if all were queued.
+    constexpr int kPosts = 20000;
+    std::vector<unsigned char> requests(kPosts * kWindowRequestSize);
+    for (int i = 0; i < kPosts; ++i) {
+        const WindowRequestBytes post = postRequest();
+        std::memcpy(requests.data() + i * kWindowRequestSize, post.data(), post.size());
+    }
+    ChildClient flood([&requests] {
+        const int fd = rawConnect();
+        if (fd < 0) {
+            return -1LL;
+        }
+        std::size_t written = 0;
+        unsigned char reply[kWindowReplySize * 64];
+        std::size_t replyBytes = 0;
+        long long refused = 0;
+        long long answered = 0;
+        while (answered < kPosts) {
+            pollfd p{fd, static_cast<short>(POLLIN | (written < requests.size() ? POLLOUT : 0)), 0};
+            if (::poll(&p, 1, 30000) <= 0) {
+                return -2LL;
+            }
+            if ((p.revents & POLLOUT) != 0) {
+                const ssize_t n = ::send(fd, requests.data() + written, requests.size() - written,
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+                written += n > 0 ? static_cast<std::size_t>(n) : 0;
+            }
+            if ((p.revents & (POLLIN | POLLHUP)) != 0) {
+                const ssize_t n =
+                    ::recv(fd, reply + replyBytes, sizeof reply - replyBytes, MSG_DONTWAIT);
+                if (n == 0) {
+                    return -3LL;
+                }
+                replyBytes += n > 0 ? static_cast<std::size_t>(n) : 0;
+                std::size_t at = 0;
+                for (; at + kWindowReplySize <= replyBytes; at += kWindowReplySize) {
+                    const auto decoded = decodeWindowReply(reply + at);
+                    if (!decoded) {
+                        return -4LL;
+                    }
+                    refused += decoded->status == kErrorNotEnoughQuota ? 1 : 0;
+                    ++answered;
+                }
+                std::memmove(reply, reply + at, replyBytes - at);
+                replyBytes -= at;
+            }
+        }
+        return refused;
+    });
+    ASSERT_TRUE(flood.started());
+    // Status 0 is an answer within the sender's time-out of 5 s.
+    EXPECT_EQ(sendsFromAnotherThread(5, [this] { return handled.load() >= 100; }), kAllAnswered);
+    const auto refused = flood.result();
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_GT(*refused, 0) << "every post of the flood was queued";
+    EXPECT_LT(*refused, kPosts);
+}
+
+TEST_F(WindowMessageLimitsTest, ARealSendIsAnsweredWhile500ConnectionsAreHeld) {
+    const WindowServerLimits limits;
+    serve(limits);
+    std::vector<int> held;
+    auto holding = std::async(std::launch::async, [&held] {
+        const WindowRequestBytes post = postRequest();
+        for (int i = 0; i < 500; ++i) {
+            const int fd = rawConnect();
+            if (fd < 0) {
+                return false;
+            }
+            held.push_back(fd);
+            // Every twelfth sends half a request and stalls; the others never send a byte.
+            if (i % 12 == 0 && !sendBytes(fd, post.data(), 10)) {
+                return false;
+            }
+        }
+        return true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return holding.wait_for(0s) == std::future_status::ready; }, 60s));
+    ASSERT_TRUE(holding.get());
+
+    EXPECT_EQ(sendsFromAnotherThread(5), kAllAnswered);
+    std::size_t open = 0;
+    for (const int fd : held) {
+        open += closedByWindow(fd, 0ms) ? 0 : 1;
+        ::close(fd);
+    }
+    EXPECT_LE(open, limits.connections) << "the window holds no more than its cap";
+}
+
+struct StallCase {
+    const char* name;
+    // Behaves as such a client on a fresh connection; true when the window closed it.
+    std::function<bool(int fd)> dropped;
+};
+
+class WindowMessageStallTest : public WindowMessageLimitsTest,
+                               public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(WindowMessageStallTest, IsDroppedAfterItsDeadlineWhileARealSendIsAnswered) {
+    WindowServerLimits limits;
+    limits.requestDeadline = 200ms;
+    limits.idleDeadline = 600ms;
+    serve(limits);
+    auto client = std::async(std::launch::async, [c = GetParam()] {
+        const int fd = rawConnect();
+        const bool dropped = fd >= 0 && c.dropped(fd);
+        ::close(fd);
+        return dropped;
+    });
+    EXPECT_EQ(sendsFromAnotherThread(5), kAllAnswered);
+    ASSERT_TRUE(waitUntil([&] { return client.wait_for(0s) == std::future_status::ready; }, 30s));
+    EXPECT_TRUE(client.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, WindowMessageStallTest,
+    ::testing::Values(StallCase{"Idle", [](int fd) { return closedByWindow(fd, 10s); }},
+                      StallCase{"HalfARequest",
+                                [](int fd) {
+                                    const WindowRequestBytes post = postRequest();
+                                    return sendBytes(fd, post.data(), 10) &&
+                                           closedByWindow(fd, 10s);
+                                }},
+                      // A byte every 50 ms: whole after 1.6 s, far past the deadline.
+                      StallCase{"Trickle",
+                                [](int fd) {
+                                    const WindowRequestBytes post = postRequest();
+                                    for (std::size_t i = 0; i < post.size(); ++i) {
+                                        if (!sendBytes(fd, post.data() + i, 1) ||
+                                            closedByWindow(fd, 50ms)) {
+                                            return true;
+                                        }
+                                    }
+                                    return false;
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowMessageLimitsTest, AHandleWhoseIdleConnectionWasClosedSendsOnAFreshOne) {
+    WindowServerLimits limits;
+    limits.idleDeadline = 100ms;
+    serve(limits);
+    auto statuses = std::async(std::launch::async, [] {
+        auto window = WindowHandle::find(kClass);
+        if (!window) {
+            return std::vector<std::uint32_t>{1400};
+        }
+        std::vector<std::uint32_t> out{window->postMessage(kMessage, 0, 0)};
+        std::this_thread::sleep_for(500ms);
+        out.push_back(window->postMessage(kMessage, 0, 0));
+        return out;
+    });
+    ASSERT_TRUE(waitUntil([&] { return statuses.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(statuses.get(), (std::vector<std::uint32_t>{0, 0}));
+}
+
+} // namespace
