@@ -179,6 +179,24 @@ TEST(Registry, DeleteValue) {
     EXPECT_EQ(key.deleteValue("ProfileID"), RegistryStatus::NotFound);
 }
 
+TEST(Registry, ADatabaseMovedAwayBetweenTwoKeysIsNotReadThroughTheKeptConnection) {
+    TemporaryRegistry registry;
+    const QString path = registry.databasePath();
+    {
+        SqliteRegistryKey key = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
+        ASSERT_EQ(key.writeDword("ProfileID", 3), RegistryStatus::Ok);
+    }
+    // The user moves the file away, as the message of a damaged database tells them to.
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".old")));
+    SqliteRegistryKey fresh;
+    EXPECT_EQ(fresh.open(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Read),
+              RegistryStatus::NotFound)
+        << "the new database holds no key yet";
+    SqliteRegistryKey again = openKey(HKEY_CURRENT_USER, kKey, RegistryKey::Access::Write);
+    EXPECT_FALSE(again.valueExists("ProfileID"));
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
 TEST(Registry, UnusableDatabaseFailsWithoutCrashing) {
     TemporaryRegistry registry;
     // Where the database's folder should be, a plain file stands.

@@ -44,8 +44,14 @@ const QString kClass = QStringLiteral("TqdMonitorMain");
 constexpr std::uint32_t kMessage = 0x1B7E;
 
 // A blocking connection to the window, as a peer that writes its own bytes; -1 when refused.
-int rawConnect() {
-    const QByteArray path = QFile::encodeName(windowSocketPath(kClass));
+QByteArray socketBytes() {
+    return QFile::encodeName(windowSocketPath(kClass));
+}
+
+// Plain system calls on a path made beforehand: it also runs in forked children of this
+// threaded program, where memory must not be allocated (another thread may have held the
+// allocator's lock at the fork).
+int rawConnect(const QByteArray& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
@@ -169,7 +175,9 @@ protected:
     std::vector<std::uint32_t> sendsFromAnotherThread(int count,
                                                       std::function<bool()> begin = nullptr) {
         auto sends = std::async(std::launch::async, [count, begin] {
-            while (begin && !begin()) {
+            // Bounded, so that a flood that never comes fails the test instead of hanging it.
+            const auto giveUp = std::chrono::steady_clock::now() + 30s;
+            while (begin && !begin() && std::chrono::steady_clock::now() < giveUp) {
                 std::this_thread::sleep_for(1ms);
             }
             std::vector<std::uint32_t> statuses;
@@ -200,8 +208,9 @@ TEST_F(WindowMessageLimitsTest, AClientThatNeverReadsIsDroppedAtTheCapWhileOther
     // 6.4 MB of posts, whose replies would take a hundred times the cap.
     constexpr long long kPosts = 200000;
     const WindowRequestBytes post = postRequest();
-    ChildClient neverReads([&post] {
-        const int fd = rawConnect();
+    const QByteArray path = socketBytes();
+    ChildClient neverReads([&post, &path] {
+        const int fd = rawConnect(path);
         if (fd < 0) {
             return -1LL;
         }
@@ -232,8 +241,9 @@ TEST_F(WindowMessageLimitsTest, AFloodOfPostsFromOneProcessLeavesAnothersSendsAn
         const WindowRequestBytes post = postRequest();
         std::memcpy(requests.data() + i * kWindowRequestSize, post.data(), post.size());
     }
-    ChildClient flood([&requests] {
-        const int fd = rawConnect();
+    const QByteArray path = socketBytes();
+    ChildClient flood([&requests, &path] {
+        const int fd = rawConnect(path);
         if (fd < 0) {
             return -1LL;
         }
@@ -290,7 +300,7 @@ TEST_F(WindowMessageLimitsTest, ARealSendIsAnsweredWhile500ConnectionsAreHeld) {
     auto holding = std::async(std::launch::async, [&held] {
         const WindowRequestBytes post = postRequest();
         for (int i = 0; i < 500; ++i) {
-            const int fd = rawConnect();
+            const int fd = rawConnect(socketBytes());
             if (fd < 0) {
                 return false;
             }
@@ -329,7 +339,7 @@ TEST_P(WindowMessageStallTest, IsDroppedAfterItsDeadlineWhileARealSendIsAnswered
     limits.idleDeadline = 600ms;
     serve(limits);
     auto client = std::async(std::launch::async, [c = GetParam()] {
-        const int fd = rawConnect();
+        const int fd = rawConnect(socketBytes());
         const bool dropped = fd >= 0 && c.dropped(fd);
         ::close(fd);
         return dropped;

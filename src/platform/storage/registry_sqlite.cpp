@@ -67,6 +67,54 @@ QString moveAwayAdvice() {
                           "again with the default settings");
 }
 
+// One connection per thread and database file, kept open between keys: opening SQLite,
+// choosing the journal and checking the schema cost more than the reads a key makes, and a
+// start opens a key for every stored block. The connection is given up when the file at the
+// path is no longer the one it was opened on (moved away or replaced), so a file put in its
+// place is opened, and checked, anew.
+class ThreadConnection {
+public:
+    ~ThreadConnection() { drop(); }
+
+    // The kept connection when file still names the file it was opened on; otherwise null.
+    sqlite3* reuse(const QString& file, const struct stat& now) const {
+        return db_ != nullptr && file == file_ && now.st_dev == dev_ && now.st_ino == ino_
+                   ? db_
+                   : nullptr;
+    }
+    // Takes db as the thread's connection; where the file cannot be told apart from another
+    // one, db stays with its key alone.
+    void keep(sqlite3* db, const QString& file) {
+        drop();
+        struct stat st {};
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0) {
+            return;
+        }
+        db_ = db;
+        file_ = file;
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+    }
+    void drop() {
+        if (db_ != nullptr) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+        }
+    }
+    bool holds(const sqlite3* db) const { return db != nullptr && db == db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    QString file_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
+
+ThreadConnection& threadConnection() {
+    thread_local ThreadConnection connection;
+    return connection;
+}
+
 QString normalizedKeyPath(const QString& path) {
     QString key = path;
     while (key.startsWith(u'\\')) {
@@ -86,6 +134,10 @@ QString registryDatabasePath() {
         base = QDir::homePath() + QStringLiteral("/.config");
     }
     return base + QStringLiteral("/tzgm/registry.db");
+}
+
+void releaseRegistryConnection() {
+    threadConnection().drop();
 }
 
 SqliteRegistryKey::~SqliteRegistryKey() {
@@ -110,10 +162,12 @@ SqliteRegistryKey& SqliteRegistryKey::operator=(SqliteRegistryKey&& other) noexc
 }
 
 void SqliteRegistryKey::close() {
-    if (db_ != nullptr) {
+    // The connection stays with the thread for the next key, unless this key opened it and
+    // could not take it into use.
+    if (db_ != nullptr && !threadConnection().holds(db_)) {
         sqlite3_close_v2(db_);
-        db_ = nullptr;
     }
+    db_ = nullptr;
     open_ = false;
 }
 
@@ -127,6 +181,12 @@ RegistryStatus SqliteRegistryKey::fail(const char* what) {
 
 RegistryStatus SqliteRegistryKey::failDatabase(const char* what) {
     const int code = db_ != nullptr ? sqlite3_errcode(db_) & 0xFF : SQLITE_CANTOPEN;
+    if (threadConnection().holds(db_)) {
+        // A file that fails as a database is opened anew at the next key, after the user
+        // has had a chance to move it away.
+        db_ = nullptr;
+        threadConnection().drop();
+    }
     QString advice;
     switch (code) {
     case SQLITE_BUSY:
@@ -184,19 +244,11 @@ RegistryStatus SqliteRegistryKey::open(HKEY root, const QString& path, Access ac
 
 RegistryStatus SqliteRegistryKey::openCurrentUser(Access access) {
     const QString file = registryDatabasePath();
-    const QString folder = file.left(file.lastIndexOf(u'/'));
-    if (!QDir().mkpath(folder)) {
-        lastError_ = QStringLiteral("the folder \"%1\" of the registry database cannot be "
-                                    "created; check that nothing else has its name and that you "
-                                    "may write there")
-                         .arg(folder);
-        return RegistryStatus::Failed;
-    }
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // SQLite opens whatever has the name and reads it without a time limit: a pipe would hang
     // the program for ever, a device would be read as a database.
     struct stat st {};
-    if (::stat(QFile::encodeName(file).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool exists = ::stat(QFile::encodeName(file).constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
         lastError_ = QStringLiteral("the registry database \"%1\" is %2, not a file; %3")
                          .arg(file,
                               QString::fromLatin1(S_ISDIR(st.st_mode)    ? "a folder"
@@ -205,20 +257,12 @@ RegistryStatus SqliteRegistryKey::openCurrentUser(Access access) {
                               moveAwayAdvice());
         return RegistryStatus::Failed;
     }
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        return failDatabase("cannot be opened");
-    }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Switching to WAL needs a moment of exclusive access; when the other program holds the
-    // database at that instant the switch is left to the next open, and nothing is lost.
-    execute(db_, "PRAGMA journal_mode=WAL");
-    // In WAL mode this still makes every write all or nothing, for a killed process and for a
-    // power cut alike; only a write of the last moments before a power cut may be rolled back.
-    // It spares a disk flush per write, which the six saves of an Apply would wait on.
-    execute(db_, "PRAGMA synchronous=NORMAL");
-    if (!execute(db_, kSchema)) {
-        return failDatabase("cannot be used");
+    db_ = exists ? threadConnection().reuse(file, st) : nullptr;
+    if (db_ == nullptr) {
+        const RegistryStatus opened = openDatabase(file);
+        if (opened != RegistryStatus::Ok) {
+            return opened;
+        }
     }
 
     Statement find(db_, "SELECT 1 FROM reg_keys WHERE key = ?1");
@@ -239,6 +283,35 @@ RegistryStatus SqliteRegistryKey::openCurrentUser(Access access) {
     return runOnKey("INSERT OR IGNORE INTO reg_keys(key) VALUES (?1)")
                ? RegistryStatus::Ok
                : fail("cannot create the key");
+}
+
+RegistryStatus SqliteRegistryKey::openDatabase(const QString& file) {
+    const QString folder = file.left(file.lastIndexOf(u'/'));
+    if (!QDir().mkpath(folder)) {
+        lastError_ = QStringLiteral("the folder \"%1\" of the registry database cannot be "
+                                    "created; check that nothing else has its name and that you "
+                                    "may write there")
+                         .arg(folder);
+        return RegistryStatus::Failed;
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        return failDatabase("cannot be opened");
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Switching to WAL needs a moment of exclusive access; when the other program holds the
+    // database at that instant the switch is left to the next open, and nothing is lost.
+    execute(db_, "PRAGMA journal_mode=WAL");
+    // In WAL mode this still makes every write all or nothing, for a killed process and for a
+    // power cut alike; only a write of the last moments before a power cut may be rolled back.
+    // It spares a disk flush per write, which the six saves of an Apply would wait on.
+    execute(db_, "PRAGMA synchronous=NORMAL");
+    if (!execute(db_, kSchema)) {
+        return failDatabase("cannot be used");
+    }
+    threadConnection().keep(db_, file);
+    return RegistryStatus::Ok;
 }
 
 bool SqliteRegistryKey::runOnKey(const char* sql, const QString* name) {

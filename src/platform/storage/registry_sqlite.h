@@ -11,7 +11,12 @@ namespace tzgm::platform {
 // ${XDG_CONFIG_HOME:-$HOME/.config}/tzgm/registry.db, read from the environment on each call.
 QString registryDatabasePath();
 
-// Each open key has its own database connection, used from one thread.
+// Closes the connection this thread keeps to the database (writing what the journal holds
+// into the file); the next key opens the database anew.
+void releaseRegistryConnection();
+
+// An open key uses its thread's connection to the database, which stays open for the next
+// key; a key is used from one thread.
 class SqliteRegistryKey : public RegistryKey {
 public:
     SqliteRegistryKey() = default;
@@ -32,6 +37,8 @@ public:
 
 private:
     RegistryStatus openCurrentUser(Access access);
+    // Opens and prepares the database at file, as the thread's connection.
+    RegistryStatus openDatabase(const QString& file);
     // Runs a statement that takes the key path as ?1 (and the value name as ?2) to its end.
     bool runOnKey(const char* sql, const QString* name = nullptr);
     RegistryStatus fail(const char* what);

@@ -1,5 +1,6 @@
 #include "core/records/range_error.h"
 #include "core/store/nx_profile.h"
+#include "platform/storage/registry_sqlite.h"
 #include "support/registry_fixture.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ void fill(TnxProfile& store, const QByteArray& data) {
 // Overwrites the database from its 11th page on, where a large value's overflow pages lie, as
 // a damaged disk would: the keys still open, but the value cannot be read back.
 void damageTail(const QString& database) {
+    platform::releaseRegistryConnection(); // the damage is found by the next start
     QFile file(database);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_GT(file.size(), 20 * 4096);
