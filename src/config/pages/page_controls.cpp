@@ -151,6 +151,29 @@ void PageButton::leaveEvent(QEvent* Event) {
     update();
 }
 
+void PageButton::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton) {
+        QAbstractButton::mousePressEvent(Event);
+        return;
+    }
+    // Taken here, so that its release comes back to this button.
+    FOtherButtonsDown |= Event->button();
+    Event->accept();
+}
+
+void PageButton::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton) {
+        QAbstractButton::mouseReleaseEvent(Event);
+        return;
+    }
+    const bool wasDown = FOtherButtonsDown.testFlag(Event->button());
+    FOtherButtonsDown &= ~Event->button();
+    Event->accept();
+    if (wasDown && isEnabled() && hitButton(Event->position().toPoint())) {
+        Q_EMIT otherButtonReleased(Event->button());
+    }
+}
+
 void PageButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

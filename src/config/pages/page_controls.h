@@ -63,16 +63,22 @@ public:
 Q_SIGNALS:
     void mouseEntered();
     void mouseLeft();
+    // A mouse button other than the left one went down and up over the button. The left one
+    // clicks; the others change nothing of the button, but a form may act on their release.
+    void otherButtonReleased(Qt::MouseButton Button);
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
     QString FStyle;
     QColor FTextColour;
     bool FHot = false;
+    Qt::MouseButtons FOtherButtonsDown;
 };
 
 // A square filled with one colour; a click hands the colour on.

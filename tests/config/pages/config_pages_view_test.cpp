@@ -176,6 +176,31 @@ TEST_F(PagesViewTest, LinkedDpiTracksAndTheLastStageOn) {
     EXPECT_EQ(mouse().CurrentCPIIndex, 3);
 }
 
+// The release of any mouse button over a level button runs its handler: a right or middle
+// click leaves the stage as it is and still sets the level count and the current stage.
+TEST_F(PagesViewTest, AnyMouseButtonsReleaseOnADpiLevelButtonRunsItsHandler) {
+    click("BtnCPI1"); // stage 0 off: stage 1 becomes the current one
+    const struct {
+        const char* level;
+        int stage;
+        Qt::MouseButton button;
+        bool off;
+    } cases[] = {{"BtnCPI1", 0, Qt::RightButton, true},
+                 {"BtnCPI2", 1, Qt::RightButton, false},
+                 {"BTNCPI3", 2, Qt::MiddleButton, false}};
+    for (const auto& c : cases) {
+        mouse().CPILevel = 2;
+        mouse().CurrentCPIIndex = 3;
+        state.SettingsModified = false;
+        QTest::mouseClick(find(c.level), c.button);
+        EXPECT_EQ(find<QAbstractButton>(c.level)->isChecked(), c.off) << c.level;
+        EXPECT_EQ(mouse().CPIState[c.stage].Enabled, c.off ? 0 : 1) << c.level;
+        EXPECT_EQ(mouse().CurrentCPIIndex, 1) << c.level;
+        EXPECT_EQ(dm->FCurrentProfileInfo.MouseSettingInfo.CPILevel, 4) << c.level;
+        EXPECT_TRUE(state.SettingsModified) << c.level;
+    }
+}
+
 TEST_F(PagesViewTest, ColourRatesAndPointerReachTheProfile) {
     click("BtnColor");
     click("RTC2");
