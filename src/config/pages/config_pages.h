@@ -66,6 +66,8 @@ struct PageView {
     int ModeButton = 0;      // 0 Mode1 pressed, 1 Mode2 pressed
     QString Mode1Label = QStringLiteral("Profile #1");
     QString Mode2Label = QStringLiteral("Profile #2");
+    // The profile (0..4) each memory slot receives, as the labels name it.
+    std::array<int, 2> SlotProfiles{0, 1};
     int MainTab = 0;
     QStringList LanguageItems; // native names of the language drop-down
     int LanguageItem = -1;
