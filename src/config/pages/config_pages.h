@@ -52,6 +52,9 @@ enum class PointerTrack { Acceleration, PointerSpeed, ScrollSpeed, DoubleClick }
 struct PageView {
     std::array<QString, kFunctionButtonSlots> ButtonCaptions;
     std::array<QString, kFunctionButtonSlots> ButtonHints;
+    // What the function does, shown inside the button under its caption: the key, the
+    // combination, the macro's name, the fire key's clicks and delay; empty for the others.
+    std::array<QString, kFunctionButtonSlots> ButtonDetails;
     std::array<DPIRowView, kDPIStages> DPIRows;
     int AccelerationTrack = 0;
     int PointerSpeedTrack = 10;
@@ -106,6 +109,7 @@ public:
     void UpdateButtonHint(int Index);
     QString GetSingleKeyText(const TBUTTONFUNCINFO& Button) const;
     QString GetComboKeyText(const TBUTTONFUNCINFO& Button) const;
+    QString ButtonDetailText(const TBUTTONFUNCINFO& Button) const;
     void BuildMacroMenu();
     void ReResolveMacroButtons();
 

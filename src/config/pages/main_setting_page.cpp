@@ -157,6 +157,7 @@ void MainSettingPage::ShowButtons() {
         }
         if (b != nullptr) {
             b->setToolTip(view.ButtonHints[static_cast<std::size_t>(i)]);
+            b->SetDetail(view.ButtonDetails[static_cast<std::size_t>(i)]);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,6 +138,20 @@ void PageButton::SetTextColour(const QColor& Colour) {
     update();
 }
 
+void PageButton::SetDetail(const QString& Detail) {
+    if (FDetail != Detail) {
+        FDetail = Detail;
+        update();
+    }
+}
+
+void PageButton::SetBadge(const QString& Badge) {
+    if (FBadge != Badge) {
+        FBadge = Badge;
+        update();
+    }
+}
+
 void PageButton::enterEvent(QEnterEvent* Event) {
     FHot = true;
     QAbstractButton::enterEvent(Event);
@@ -216,9 +231,77 @@ void PageButton::paintEvent(QPaintEvent*) {
     if (!isEnabled() || off) {
         textColour = theme::TextDisabled();
     }
+    // Values read in the accent, except on the accent itself, where they take the caption's
+    // dark colour.
+    QColor valueColour = theme::Accent();
+    if (!isEnabled() || off) {
+        valueColour = theme::TextDisabled();
+    } else if (FHot && FStyle == QLatin1String("MyStateBtn")) {
+        valueColour = textColour;
+    }
+    const QRectF content = box.adjusted(6, 0, -6, 0);
+    const QFont captionFont = theme::UiFont(13, pressed);
+    const QFontMetricsF captionMetrics(captionFont);
+    const bool twoLines = !FDetail.isEmpty() && box.height() >= 30;
+    if (twoLines) {
+        const QFont detailFont = theme::NumberFont(11);
+        const QFontMetricsF detailMetrics(detailFont);
+        const qreal gap = 1;
+        const qreal total = captionMetrics.height() + gap + detailMetrics.height();
+        const QRectF captionLine(content.left(), content.center().y() - total / 2, content.width(),
+                                 captionMetrics.height());
+        const QRectF detailLine(content.left(), captionLine.bottom() + gap, content.width(),
+                                detailMetrics.height());
+        painter.setPen(textColour);
+        painter.setFont(captionFont);
+        painter.drawText(captionLine, Qt::AlignCenter | Qt::TextSingleLine,
+                         captionMetrics.elidedText(text(), Qt::ElideRight, captionLine.width()));
+        painter.setPen(valueColour);
+        painter.setFont(detailFont);
+        painter.drawText(detailLine, Qt::AlignCenter | Qt::TextSingleLine,
+                         detailMetrics.elidedText(FDetail, Qt::ElideMiddle, detailLine.width()));
+        return;
+    }
+    if (FBadge.isEmpty()) {
+        painter.setPen(textColour);
+        painter.setFont(captionFont);
+        painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
+                         captionMetrics.elidedText(text(), Qt::ElideRight, content.width()));
+        return;
+    }
+    // Caption and pill side by side, centred together; the caption gives up a pixel or two of
+    // its size before it gives up letters.
+    const QFont badgeFont = theme::NumberFont(9, true);
+    const QFontMetricsF badgeMetrics(badgeFont);
+    const qreal pillHeight = std::min<qreal>(15, box.height() - 6);
+    const qreal pillWidth = badgeMetrics.horizontalAdvance(FBadge) + 7;
+    const qreal spacing = 4;
+    const QRectF room = box.adjusted(4, 0, -4, 0);
+    const qreal captionRoom = std::max<qreal>(0, room.width() - pillWidth - spacing);
+    QFont fittedFont = captionFont;
+    for (int size = 12; size >= 11; --size) {
+        if (QFontMetricsF(fittedFont).horizontalAdvance(text()) <= captionRoom) {
+            break;
+        }
+        fittedFont = theme::UiFont(size, pressed);
+    }
+    const QFontMetricsF fittedMetrics(fittedFont);
+    const QString caption = fittedMetrics.elidedText(text(), Qt::ElideRight, captionRoom);
+    const qreal captionWidth = fittedMetrics.horizontalAdvance(caption);
+    const qreal left = room.center().x() - (captionWidth + spacing + pillWidth) / 2;
     painter.setPen(textColour);
-    painter.setFont(theme::UiFont(13, pressed));
-    painter.drawText(box.adjusted(6, 0, -6, 0), Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.setFont(fittedFont);
+    painter.drawText(QRectF(left, content.top(), captionWidth + 1, content.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    const QRectF pill(left + captionWidth + spacing, box.center().y() - pillHeight / 2, pillWidth,
+                      pillHeight);
+    QColor pillFill = valueColour;
+    pillFill.setAlphaF(0.16);
+    painter.setPen(QPen(valueColour, 1));
+    painter.setBrush(pillFill);
+    painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
+    painter.setFont(badgeFont);
+    painter.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, FBadge);
 }
 
 // ---- ColourSquare ----

@@ -59,6 +59,14 @@ public:
     void SetTextColour(const QColor& Colour);
     QColor TextColour() const { return FTextColour; }
     bool IsHot() const { return FHot; }
+    // A second, smaller line under the caption: the value the button stands for (a key, a
+    // macro's name). Shown when the button is tall enough for two lines.
+    void SetDetail(const QString& Detail);
+    const QString& Detail() const { return FDetail; }
+    // A short mark in a pill after the caption (a memory slot's profile, the slots a profile
+    // goes to).
+    void SetBadge(const QString& Badge);
+    const QString& Badge() const { return FBadge; }
 
 Q_SIGNALS:
     void mouseEntered();
@@ -77,6 +85,8 @@ protected:
 private:
     QString FStyle;
     QColor FTextColour;
+    QString FDetail;
+    QString FBadge;
     bool FHot = false;
     Qt::MouseButtons FOtherButtonsDown;
 };

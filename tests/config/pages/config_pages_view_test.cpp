@@ -150,6 +150,7 @@ TEST_F(PagesViewTest, HoverShowsTheKeyAndTheHoverColours) {
     dialogs.combo = {0x43, 0, 0x56, 0, MOD_CTRL};
     choose(1, 7);
     auto* b = find<PageButton>("BtnSet2");
+    EXPECT_EQ(b->Detail(), QStringLiteral("Ctrl+C+V")); // shown without hovering too
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(b, &enter);
     EXPECT_EQ(b->toolTip(), QStringLiteral("Ctrl+C+V"));
@@ -230,10 +231,24 @@ TEST_F(PagesViewTest, ModeAndProfileButtons) {
     EXPECT_TRUE(find<QAbstractButton>("BTNMODE2")->isChecked());
     EXPECT_FALSE(find<QAbstractButton>("BTNMODE1")->isChecked());
     EXPECT_EQ(device.modeSlots, std::vector<int>{1});
+    const auto badges = [&] {
+        QStringList shown;
+        for (const char* name : {"BTNMODE1", "BTNMODE2", "BSBTNPROFILE1", "BSBTNPROFILE2",
+                                 "BSBTNPROFILE3", "BSBTNPROFILE4", "BSBTNPROFILE5"}) {
+            shown << find<PageButton>(name)->Badge();
+        }
+        return shown;
+    };
+    EXPECT_EQ(badges(), (QStringList{"#1", "#2", "M1", "M2", "", "", ""}));
     click("BSBTNPROFILE4");
     EXPECT_TRUE(find<QAbstractButton>("BSBTNPROFILE4")->isChecked());
     EXPECT_FALSE(find<QAbstractButton>("BSBTNPROFILE2")->isChecked());
     EXPECT_EQ(dm->FAllProfileSettingInfo.ReservedData.IntegerData[2], 3);
+    // Mode2 now goes to profile 4: its button and the profile buttons say so at once.
+    EXPECT_EQ(badges(), (QStringList{"#1", "#4", "M1", "", "", "M2", ""}));
+    click("BTNMODE1");
+    click("BSBTNPROFILE4");
+    EXPECT_EQ(badges(), (QStringList{"#4", "#4", "", "", "", "M1+2", ""}));
 }
 
 // Every text a user can see is shown through the translation, so a language switch reaches
