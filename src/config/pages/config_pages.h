@@ -34,6 +34,10 @@ inline constexpr int kSensorTypeWithTable = 81;
 // Track ranges of the pointer column.
 inline constexpr int kDoubleClickMin = 200;
 inline constexpr int kDoubleClickMax = 900;
+// The double-click track runs the other way from the time: the right end is the fastest.
+constexpr int DoubleClickTimeOfTrack(int Track) {
+    return kDoubleClickMax + kDoubleClickMin - Track;
+}
 
 // One DPI stage as its row of controls shows it.
 struct DPIRowView {

@@ -3,6 +3,8 @@
 #include "config/pages/drawn_menus.h"
 #include "config/pages/page_builders.h"
 #include "config/pages/page_controls.h"
+#include "uikit/language/translate.h"
+#include "uikit/theme/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -11,10 +13,13 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 
 #include <cmath>
 
 namespace tzgm::config {
+
+namespace theme = uikit::theme;
 
 namespace {
 
@@ -84,28 +89,56 @@ void MainSettingPage::BuildAssignmentButtons(QWidget* Page) {
 
 void MainSettingPage::BuildPointerColumn(QWidget* Page) {
     const int x = 470;
+    const int width = 300;
+    const auto valueLabel = [&](const char* name, int y) {
+        auto* value = new QLabel(Page);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setGeometry(x + width - 120, y, 120, 20);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFont(theme::NumberFont(13, true));
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(theme::Accent().name()));
+        return value;
+    };
     MakeLabel(Page, QStringLiteral("LabelAcceleration"), QStringLiteral("Acceleration"),
-              {x, 10, 300, 20});
+              {x, 10, width, 20});
     FTrackAccele = MakeTrack(Page, QStringLiteral("TrackAccele"), Qt::Horizontal, 0, 3, 1, 0,
-                             {x, 32, 300, 22});
+                             {x, 32, width, 22});
+    // Each level's name under its stop of the track; the two ends keep to the track's ends.
+    const int handle =
+        FTrackAccele->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, FTrackAccele);
     const char* scale[] = {"None", "Low", "Middle", "High"};
+    const int labelWidth = 90;
     for (int i = 0; i < 4; ++i) {
+        const int stop = x + handle / 2 + i * (width - handle) / 3;
+        QRect place(stop - labelWidth / 2, 54, labelWidth, 16);
+        Qt::Alignment align = Qt::AlignHCenter;
+        if (i == 0) {
+            place.moveLeft(x);
+            align = Qt::AlignLeft;
+        } else if (i == 3) {
+            place.moveRight(x + width - 1);
+            align = Qt::AlignRight;
+        }
         QLabel* l = MakeLabel(Page, QStringLiteral("LabelAccele%1").arg(scale[i]),
-                              QString::fromUtf8(scale[i]), {x - 20 + i * 94, 54, 80, 16}, 11);
-        l->setAlignment(Qt::AlignHCenter);
+                              QString::fromUtf8(scale[i]), place, 11);
+        l->setAlignment(align | Qt::AlignTop);
+        FAcceleScale[static_cast<std::size_t>(i)] = l;
     }
     MakeLabel(Page, QStringLiteral("LabelPointSpeed"), QStringLiteral("Pointer Speed"),
-              {x, 80, 300, 20});
+              {x, 80, width - 120, 20});
+    FPointSpeedValue = valueLabel("LabelPointSpeedValue", 80);
     FTrackPointSpeed = MakeTrack(Page, QStringLiteral("TrackPointSpeed"), Qt::Horizontal, 1, 20, 1,
-                                 10, {x, 102, 300, 22});
+                                 10, {x, 102, width, 22});
     MakeLabel(Page, QStringLiteral("LabelScrollSpeed"), QStringLiteral("Scroll Speed"),
-              {x, 132, 300, 20});
+              {x, 132, width - 120, 20});
+    FScrollSpeedValue = valueLabel("LabelScrollSpeedValue", 132);
     FTrackScrollSpeed = MakeTrack(Page, QStringLiteral("TrackScrollSpeed"), Qt::Horizontal, 1, 10,
-                                  1, 3, {x, 154, 300, 22});
+                                  1, 3, {x, 154, width, 22});
     MakeLabel(Page, QStringLiteral("LabelDBClick"), QStringLiteral("Double-Click Speed"),
-              {x, 184, 300, 20});
+              {x, 184, width - 100, 20});
+    FDBClickValue = valueLabel("LabelDBClickValue", 184);
     FTrackMouseDBClick = MakeTrack(Page, QStringLiteral("TrackMouseDBClick"), Qt::Horizontal, 200,
-                                   900, 50, 200, {x, 206, 300, 22});
+                                   900, 50, 200, {x, 206, width, 22});
     FMouseTest = new QScrollArea(Page);
     FMouseTest->setObjectName(QStringLiteral("ListBoxMouseTest"));
     FMouseTest->setGeometry(x + 90, 240, 120, 96);
@@ -175,6 +208,18 @@ void MainSettingPage::ShowPointer() {
     for (const auto& [slider, value] : values) {
         const QSignalBlocker block(slider);
         slider->setValue(value);
+    }
+    ShowValueText(FPointSpeedValue, QString::number(view.PointerSpeedTrack));
+    ShowValueText(FScrollSpeedValue, QString::number(view.ScrollSpeedTrack));
+    ShowValueText(FDBClickValue, QStringLiteral("%1 %2")
+                                     .arg(DoubleClickTimeOfTrack(view.DoubleClickTrack))
+                                     .arg(uikit::Translate(QStringLiteral("ms"))));
+    for (int i = 0; i < 4; ++i) {
+        QLabel* level = FAcceleScale[static_cast<std::size_t>(i)];
+        const bool chosen = i == view.AccelerationTrack;
+        level->setFont(theme::UiFont(11, chosen));
+        level->setStyleSheet(QStringLiteral("color: %1;")
+                                 .arg((chosen ? theme::Accent() : theme::TextSecondary()).name()));
     }
 }
 

@@ -315,12 +315,39 @@ ColourSquare::ColourSquare(const QString& Name, quint32 ARGB, QWidget* Parent)
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT colourClicked(FColour); });
 }
 
+void ColourSquare::SetChosen(bool Chosen) {
+    if (FChosen != Chosen) {
+        FChosen = Chosen;
+        update();
+    }
+}
+
 void ColourSquare::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(underMouse() ? theme::Accent() : theme::Border(), 1.5));
-    painter.setBrush(QColor::fromRgba(FColour));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    const QColor colour = QColor::fromRgba(FColour);
+    if (!FChosen) {
+        painter.setPen(QPen(underMouse() ? theme::Accent() : theme::Border(), 1.5));
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+        return;
+    }
+    // An accent ring with a gap around the colour, and a check in whichever of black and
+    // white stands out on it.
+    painter.setPen(QPen(theme::Accent(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    const QRectF inner = QRectF(rect()).adjusted(4, 4, -4, -4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(inner, 3, 3);
+    const bool light =
+        0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF() > 0.6;
+    painter.setPen(QPen(light ? QColor(Qt::black) : QColor(Qt::white), 2, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c = inner.center();
+    const QPointF points[] = {c + QPointF(-5, 0), c + QPointF(-1.5, 3.5), c + QPointF(5, -3.5)};
+    painter.drawPolyline(points, 3);
 }
 
 // ---- LightPreview ----

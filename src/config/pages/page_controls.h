@@ -97,6 +97,9 @@ class ColourSquare : public QAbstractButton {
 public:
     ColourSquare(const QString& Name, quint32 ARGB, QWidget* Parent = nullptr);
     quint32 Colour() const { return FColour; }
+    // The square of the light's colour carries a ring and a check.
+    void SetChosen(bool Chosen);
+    bool IsChosen() const { return FChosen; }
 
 Q_SIGNALS:
     void colourClicked(quint32 ARGB);
@@ -106,6 +109,7 @@ protected:
 
 private:
     quint32 FColour;
+    bool FChosen = false;
 };
 
 // Thin leader lines from the assignment buttons to their places on the mouse drawing; the

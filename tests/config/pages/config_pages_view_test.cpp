@@ -217,6 +217,65 @@ TEST_F(PagesViewTest, ColourRatesAndPointerReachTheProfile) {
     EXPECT_EQ(desktop.doubleClickTimes.back(), 800);
 }
 
+// The pointer column shows its values; the acceleration scale stays within its track and marks
+// the chosen level.
+TEST_F(PagesViewTest, ThePointerColumnShowsItsValues) {
+    pages.PointerTrackChanged(PointerTrack::PointerSpeed, 14);
+    pages.PointerTrackChanged(PointerTrack::ScrollSpeed, 5);
+    pages.PointerTrackChanged(PointerTrack::DoubleClick, 500);
+    pages.PointerTrackChanged(PointerTrack::Acceleration, 2);
+    EXPECT_EQ(find<QLabel>("LabelPointSpeedValue")->text(), QStringLiteral("14"));
+    EXPECT_EQ(find<QLabel>("LabelScrollSpeedValue")->text(), QStringLiteral("5"));
+    EXPECT_EQ(find<QLabel>("LabelDBClickValue")->text(), QStringLiteral("600 ms"));
+    EXPECT_EQ(mouse().DoubleClickSpeed, 600);
+
+    const QRect track = find("TrackAccele")->geometry();
+    QStringList levels;
+    for (const char* name :
+         {"LabelAcceleNone", "LabelAcceleLow", "LabelAcceleMiddle", "LabelAcceleHigh"}) {
+        auto* label = find<QLabel>(name);
+        EXPECT_GE(label->x(), track.left()) << name;
+        EXPECT_LE(label->geometry().right(), track.right()) << name;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+        if (label->font().bold()) {
+            levels << label->text();
+        }
+    }
+    EXPECT_EQ(levels, QStringList{QStringLiteral("Middle")});
+}
+
+// A stage that is off shows it on its tracks too; the light's colour is marked among the
+// squares and follows the profile shown.
+TEST_F(PagesViewTest, OffStagesAndTheChosenColourShow) {
+    click("BtnCPI2");
+    auto* off = find<QSlider>("TrackCPI2X");
+    EXPECT_FALSE(off->isEnabled());
+    EXPECT_NE(off->palette().color(QPalette::Disabled, QPalette::Highlight),
+              off->palette().color(QPalette::Active, QPalette::Highlight));
+
+    const auto chosen = [&] {
+        QStringList names;
+        for (int k = 1; k <= 7; ++k) {
+            const QString name = QStringLiteral("RTC%1").arg(k);
+            if (find<ColourSquare>(name.toUtf8().constData())->IsChosen()) {
+                names << name;
+            }
+        }
+        return names;
+    };
+    click("BtnColor");
+    EXPECT_EQ(chosen(), QStringList()); // the default's pure red is none of the squares
+    click("RTC5");
+    EXPECT_EQ(chosen(), QStringList{QStringLiteral("RTC5")});
+    auto other = stored(2);
+    other->MouseSettingInfo.LEDConfig.R = 0x0F;
+    other->MouseSettingInfo.LEDConfig.G = 0x0F;
+    other->MouseSettingInfo.LEDConfig.B = 0xBD;
+    dm->SaveBackToProfileInfo(*other, 2);
+    pages.ProfileButtonClicked(2);
+    EXPECT_EQ(chosen(), QStringList{QStringLiteral("RTC6")});
+}
+
 TEST_F(PagesViewTest, TabButtonsShowTheirPageAndOnlyThemselvesPressed) {
     click("BtnColor");
     EXPECT_EQ(find<QStackedWidget>("TabControlMainPages")->currentIndex(), 2);
@@ -279,12 +338,30 @@ TEST_F(PagesViewTest, EveryVisibleTextCameThroughTheTranslation) {
     }
     untranslated.removeDuplicates();
     untranslated.sort();
-    // Menu captions (already translated), DPI numbers and the help page's settings.
-    EXPECT_EQ(untranslated, (QStringList{"BtnSet1", "BtnSet2", "BtnSet3", "BtnSet4", "BtnSet5",
-                                         "BtnSet6", "BtnSet7", "BtnSet8", "LabelCompanyWebsite",
-                                         "LabelServiceCall", "LabelWebsite", "TxtCPI1XNum",
-                                         "TxtCPI1YNum", "TxtCPI2XNum", "TxtCPI2YNum", "TxtCPI3XNum",
-                                         "TxtCPI3YNum", "TxtCPI4XNum", "TxtCPI4YNum"}));
+    // Menu captions (already translated), the pointer values, DPI numbers and the help page's
+    // settings.
+    EXPECT_EQ(untranslated, (QStringList{"BtnSet1",
+                                         "BtnSet2",
+                                         "BtnSet3",
+                                         "BtnSet4",
+                                         "BtnSet5",
+                                         "BtnSet6",
+                                         "BtnSet7",
+                                         "BtnSet8",
+                                         "LabelCompanyWebsite",
+                                         "LabelDBClickValue",
+                                         "LabelPointSpeedValue",
+                                         "LabelScrollSpeedValue",
+                                         "LabelServiceCall",
+                                         "LabelWebsite",
+                                         "TxtCPI1XNum",
+                                         "TxtCPI1YNum",
+                                         "TxtCPI2XNum",
+                                         "TxtCPI2YNum",
+                                         "TxtCPI3XNum",
+                                         "TxtCPI3YNum",
+                                         "TxtCPI4XNum",
+                                         "TxtCPI4YNum"}));
 }
 
 } // namespace
