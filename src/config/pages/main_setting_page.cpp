@@ -1,6 +1,7 @@
 #include "config/pages/main_setting_page.h"
 
 #include "config/pages/drawn_menus.h"
+#include "config/pages/mouse_top_view.h"
 #include "config/pages/page_builders.h"
 #include "config/pages/page_controls.h"
 #include "uikit/language/translate.h"
@@ -15,7 +16,6 @@
 #include <QSlider>
 #include <QStyle>
 
-#include <cmath>
 
 namespace tzgm::config {
 
@@ -26,6 +26,49 @@ namespace {
 // Colours the assignment buttons' text takes (normal and under the mouse).
 const QColor kButtonText = QColor::fromRgba(0xFFB6B5B5);
 const QColor kButtonHotText = QColor::fromRgba(0xFF000000);
+
+// How the line of an assignment button reaches its button on the drawing: level with the
+// assignment button; level to an upright run in the gap beside the drawing, up or down that
+// run, then level to the button; or level into the drawing and up to the button from below.
+enum class Route { Level, Channel, Below };
+
+struct Leader {
+    const char* Element; // the drawing's button
+    Route Way;
+    double AtX, AtY; // where the line ends, in the drawing's units (AtY unused when level)
+    double Channel;  // the upright run's place, in the drawing's units
+};
+
+// Button 0 to 7 of the mouse, in the order of the assignment buttons. The lines leave their
+// buttons from top to bottom and neither cross nor pass over another button of the drawing:
+// the DPI button, above the side buttons on the mouse but below them in the list, is reached
+// through the palm, between the side and the thumb buttons.
+constexpr std::array<Leader, 8> kLeaders{{
+    {"button-left", Route::Level, 95, 0, 0},
+    {"button-right", Route::Channel, 160, 35.5, -23.7},
+    {"button-wheel", Route::Channel, 113, 71, -5.3},
+    {"button-side-front", Route::Level, 25, 0, 0},
+    {"button-side-back", Route::Level, 25, 0, 0},
+    {"button-dpi", Route::Below, 120, 128, 0},
+    {"button-thumb-front", Route::Channel, 35, 311, -18.4},
+    {"button-thumb-back", Route::Channel, 51, 335, 2.6},
+}};
+
+QList<QPointF> LeaderPath(const Leader& leader, const QRect& button, const MouseTopView& picture) {
+    const QPointF start(button.right() + 4, button.center().y() + 0.5);
+    const QPointF end = picture.MapToParent(QPointF(leader.AtX, leader.AtY));
+    switch (leader.Way) {
+    case Route::Level:
+        return {start, QPointF(end.x(), start.y())};
+    case Route::Below:
+        return {start, QPointF(end.x(), start.y()), end};
+    case Route::Channel: {
+        const qreal x = picture.MapToParent(QPointF(leader.Channel, 0)).x();
+        return {start, QPointF(x, start.y()), QPointF(x, end.y()), end};
+    }
+    }
+    return {start, end};
+}
 
 } // namespace
 
@@ -41,9 +84,8 @@ QWidget* MainSettingPage::Build() {
 }
 
 void MainSettingPage::BuildAssignmentButtons(QWidget* Page) {
-    auto* picture = new MousePicture(Page);
-    picture->setObjectName(QStringLiteral("ImageMouse"));
-    picture->setGeometry(230, 20, 200, 310);
+    auto* picture = new MouseTopView(Page);
+    picture->setGeometry(244, 12, 183, 289);
     const QStringList names{"BtnSet1", "BtnSet2", "BtnSet3", "BtnSet4", "BtnSet5",
                             "BtnSet6", "BtnSet7", "BtnSet8", "Btnset9"};
     for (int i = 0; i < names.size(); ++i) {
@@ -62,26 +104,10 @@ void MainSettingPage::BuildAssignmentButtons(QWidget* Page) {
         connect(b, &PageButton::mouseLeft, this, [b] { b->SetTextColour(kButtonText); });
     }
     FFunctionButtons[8]->hide();
-    // Each line ends on the left outline of the mouse drawing (its body spans 250..410 x
-    // 28..322 of the page, corners of radius width / 2.2), in the buttons' order from top to
-    // bottom, so no two lines cross.
     auto* leaders = new LeaderLines(Page);
-    const QRectF body(250, 28, 160, 294);
-    const qreal radius = body.width() / 2.2;
-    const auto outlineAt = [&](qreal y) {
-        const qreal top = body.top() + radius;
-        const qreal bottom = body.bottom() - radius;
-        const qreal dy = y < top ? top - y : y > bottom ? y - bottom : 0.0;
-        return QPointF(body.left() + radius - std::sqrt(std::max(0.0, radius * radius - dy * dy)),
-                       y);
-    };
-    std::array<QPointF, 8> anchors{};
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        anchors[i] = outlineAt(56 + static_cast<qreal>(i) * 34);
-    }
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
+    for (std::size_t i = 0; i < kLeaders.size(); ++i) {
         PageButton* b = FFunctionButtons[i];
-        leaders->AddLine(b, anchors[i]);
+        leaders->AddLine(b, LeaderPath(kLeaders[i], b->geometry(), *picture));
         connect(b, &PageButton::mouseEntered, leaders, [leaders, b] { leaders->SetHot(b); });
         connect(b, &PageButton::mouseLeft, leaders, [leaders] { leaders->SetHot(nullptr); });
     }

@@ -12,6 +12,9 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tzgm::config {
 
 using uikit::Translate;
@@ -386,9 +389,18 @@ LeaderLines::LeaderLines(QWidget* Parent) : QWidget(Parent) {
     setGeometry(Parent->rect());
 }
 
-void LeaderLines::AddLine(QWidget* Button, QPointF Anchor) {
-    FLines.append({Button, Anchor});
+void LeaderLines::AddLine(QWidget* Button, const QList<QPointF>& Path) {
+    FLines.append({Button, Path});
     update();
+}
+
+QList<QPointF> LeaderLines::PathOf(const QWidget* Button) const {
+    for (const Line& line : FLines) {
+        if (line.Button == Button) {
+            return line.Path;
+        }
+    }
+    return {};
 }
 
 void LeaderLines::SetHot(QWidget* Button) {
@@ -403,22 +415,42 @@ void LeaderLines::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QColor normal = theme::TextSecondary();
     normal.setAlphaF(0.45);
+    constexpr qreal kBend = 4;
+    // The hot line last, so that it lies over the others.
+    QList<const Line*> order;
     for (const Line& line : FLines) {
-        if (!line.Button->isVisible()) {
+        (line.Button == FHot ? order.append(&line) : order.prepend(&line));
+    }
+    for (const Line* line : order) {
+        if (!line->Button->isVisible() || line->Path.size() < 2) {
             continue;
         }
-        const bool hot = line.Button == FHot;
+        const bool hot = line->Button == FHot;
         const QColor colour = hot ? theme::Accent() : normal;
-        const QRect b = line.Button->geometry();
-        // Out of the button, a short run level with its middle, then straight to the place.
-        const QPointF start(b.right() + 4, b.center().y() + 0.5);
-        const QPointF bend(std::min(start.x() + 16, line.Anchor.x()), start.y());
+        const QList<QPointF>& points = line->Path;
+        QPainterPath path(points.front());
+        for (qsizetype k = 1; k + 1 < points.size(); ++k) {
+            // Each bend rounded: the run stops short of the corner and curves into the next.
+            const QPointF corner = points[k];
+            const QPointF in = points[k - 1] - corner;
+            const QPointF out = points[k + 1] - corner;
+            const qreal inLength = std::hypot(in.x(), in.y());
+            const qreal outLength = std::hypot(out.x(), out.y());
+            const qreal r = std::min({kBend, inLength / 2, outLength / 2});
+            if (r <= 0) {
+                path.lineTo(corner);
+                continue;
+            }
+            path.lineTo(corner + in * (r / inLength));
+            path.quadTo(corner, corner + out * (r / outLength));
+        }
+        path.lineTo(points.back());
         painter.setPen(QPen(colour, hot ? 1.5 : 1.0));
-        painter.drawLine(start, bend);
-        painter.drawLine(bend, line.Anchor);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawEllipse(line.Anchor, hot ? 3.0 : 2.5, hot ? 3.0 : 2.5);
+        painter.drawEllipse(points.back(), hot ? 3.0 : 2.5, hot ? 3.0 : 2.5);
     }
 }
 

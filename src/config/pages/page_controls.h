@@ -112,15 +112,17 @@ private:
     bool FChosen = false;
 };
 
-// Thin leader lines from the assignment buttons to their places on the mouse drawing; the
-// line of the button under the mouse pointer takes the accent colour. Draws over its parent
-// and lets every mouse event through.
+// Thin leader lines from the assignment buttons to their places on the mouse drawing, drawn
+// level and upright with rounded bends and a dot where they end; the line of the button under
+// the mouse pointer takes the accent colour. Draws over its parent and lets every mouse event
+// through.
 class LeaderLines : public QWidget {
     Q_OBJECT
 public:
     explicit LeaderLines(QWidget* Parent);
-    // A button and where its line ends, in the parent's coordinates.
-    void AddLine(QWidget* Button, QPointF Anchor);
+    // A button's line, from the button to its place, in the parent's coordinates.
+    void AddLine(QWidget* Button, const QList<QPointF>& Path);
+    QList<QPointF> PathOf(const QWidget* Button) const;
     void SetHot(QWidget* Button);
 
 protected:
@@ -129,7 +131,7 @@ protected:
 private:
     struct Line {
         QWidget* Button;
-        QPointF Anchor;
+        QList<QPointF> Path;
     };
     QList<Line> FLines;
     QWidget* FHot = nullptr;

@@ -2,6 +2,7 @@
 // the macro limit shows its message, the DPI, light, rate and pointer controls reach the
 // profile, tabs switch, and every visible text came through the translation.
 #include "config/pages/config_pages_view.h"
+#include "config/pages/mouse_top_view.h"
 #include "config/pages/page_controls.h"
 #include "config/pages/pages_fixture.h"
 #include "support/menu_choice.h"
@@ -274,6 +275,71 @@ TEST_F(PagesViewTest, OffStagesAndTheChosenColourShow) {
     dm->SaveBackToProfileInfo(*other, 2);
     pages.ProfileButtonClicked(2);
     EXPECT_EQ(chosen(), QStringList{QStringLiteral("RTC6")});
+}
+
+// Each assignment button's line ends on the button of the mouse it stands for; no two lines
+// cross or run close together, and none passes over another small button of the drawing.
+TEST_F(PagesViewTest, EachLeaderLineEndsOnItsMouseButton) {
+    const std::array<std::pair<const char*, const char*>, 8> places{{
+        {"BtnSet1", "button-left"},
+        {"BtnSet2", "button-right"},
+        {"BtnSet3", "button-wheel"},
+        {"BtnSet4", "button-side-front"},
+        {"BtnSet5", "button-side-back"},
+        {"BtnSet6", "button-dpi"},
+        {"BtnSet7", "button-thumb-front"},
+        {"BtnSet8", "button-thumb-back"},
+    }};
+    const QStringList small{"button-wheel",     "button-dpi",         "button-side-front",
+                            "button-side-back", "button-thumb-front", "button-thumb-back"};
+    auto* picture = find<MouseTopView>("ImageMouse");
+    auto* leaders = find<LeaderLines>("LeaderLines");
+    // Points every pixel along a path.
+    const auto along = [](const QList<QPointF>& path) {
+        QList<QPointF> points;
+        for (qsizetype k = 0; k + 1 < path.size(); ++k) {
+            const QLineF run(path[k], path[k + 1]);
+            for (qreal d = 0; d <= run.length(); d += 1) {
+                points << run.pointAt(d / std::max<qreal>(run.length(), 1));
+            }
+        }
+        return points;
+    };
+    std::vector<QList<QPointF>> paths;
+    for (const auto& [name, element] : places) {
+        const QList<QPointF> path = leaders->PathOf(find(name));
+        ASSERT_GE(path.size(), 2) << name;
+        const QRect button = find(name)->geometry();
+        EXPECT_NEAR(path.front().x(), button.right() + 4, 1) << name;
+        EXPECT_NEAR(path.front().y(), button.center().y(), 1) << name;
+        const QRectF target = picture->ButtonBounds(QString::fromLatin1(element));
+        ASSERT_FALSE(target.isEmpty()) << element;
+        EXPECT_TRUE(target.contains(path.back())) << name << " ends outside " << element;
+        for (const QString& other : small) {
+            if (other == QLatin1String(element)) {
+                continue;
+            }
+            const QRectF bounds = picture->ButtonBounds(other).adjusted(1, 1, -1, -1);
+            for (const QPointF& point : along(path)) {
+                if (bounds.contains(point)) {
+                    ADD_FAILURE() << name << " passes over " << other.toStdString();
+                    break;
+                }
+            }
+        }
+        paths.push_back(path);
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t j = i + 1; j < paths.size(); ++j) {
+            qreal closest = 1e9;
+            for (const QPointF& p : along(paths[i])) {
+                for (const QPointF& q : along(paths[j])) {
+                    closest = std::min(closest, QLineF(p, q).length());
+                }
+            }
+            EXPECT_GE(closest, 6) << places[i].first << " and " << places[j].first;
+        }
+    }
 }
 
 TEST_F(PagesViewTest, TabButtonsShowTheirPageAndOnlyThemselvesPressed) {
