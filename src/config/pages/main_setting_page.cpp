@@ -16,7 +16,6 @@
 #include <QSlider>
 #include <QStyle>
 
-
 namespace tzgm::config {
 
 namespace theme = uikit::theme;

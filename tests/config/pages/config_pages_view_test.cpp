@@ -50,7 +50,11 @@ protected:
     }
 
     QWidget window;
-    ConfigPagesView view{pages, &window};
+    // Addresses as an installation would set them; the build's own settings may set none.
+    ConfigPagesView view{pages, &window,
+                         HelpPageSettings{QStringLiteral("https://www.example.com/download"),
+                                          QStringLiteral("https://www.example.com"),
+                                          QStringLiteral("+1 000 000 0000")}};
 };
 
 TEST_F(PagesViewTest, EveryNamedControlIsThere) {
@@ -504,6 +508,41 @@ TEST_F(PagesViewTest, TheOptionsMenuShowsItsChecks) {
 
 namespace tzgm::test {
 namespace {
+
+// A row of the help page whose value the installation does not set is left out whole, so the
+// page never shows an address or number that is not there; the rows that are set stay.
+TEST_F(PagesViewTest, TheHelpPageLeavesOutEveryRowThatIsNotSet) {
+    const struct {
+        HelpPageSettings settings;
+        QStringList shown;
+    } cases[] = {
+        {{}, {}},
+        {{QString(), QStringLiteral("https://maker.test"), QString()},
+         {"LabelCompanyTitle", "LabelCompanyWebsite", "BSBTNGOCOMPANYWEBSITE"}},
+        {{QStringLiteral("https://maker.test/update"), QString(), QStringLiteral("123")},
+         {"LabelUpdateTitle", "LabelWebsite", "BSBTNGOUPDATE", "LabelServiceTitle",
+          "LabelServiceCall"}},
+    };
+    const QStringList rows{"LabelUpdateTitle",  "LabelWebsite",        "BSBTNGOUPDATE",
+                           "LabelCompanyTitle", "LabelCompanyWebsite", "BSBTNGOCOMPANYWEBSITE",
+                           "LabelServiceTitle", "LabelServiceCall"};
+    for (const auto& c : cases) {
+        QWidget other;
+        other.resize(819, 595);
+        ConfigPagesView otherView(pages, &other, c.settings);
+        otherView.Initialize();
+        other.show();
+        pages.SelectMainTab(3);
+        QStringList shown;
+        for (const QString& row : rows) {
+            if (namedControl<QWidget>(other, row.toUtf8().constData())->isVisible()) {
+                shown << row;
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(namedControl<QWidget>(other, "LabelHelpText")->isVisible());
+    }
+}
 
 TEST_F(PagesViewTest, TheHelpPagesLinkButtonsOpenTheirAddresses) {
     pages.SelectMainTab(3);
