@@ -68,7 +68,12 @@ QLabel* Text(QWidget* parent, const char* name, const QString& text, int size, b
 
 } // namespace
 
-void BuildAboutBoxInto(QWidget& form, std::function<void()> onOk, std::function<void()> onWebsite) {
+QString UpdateWebsite() {
+    return QString::fromUtf8(TZGM_SUPPORT_UPDATE_WEBSITE);
+}
+
+void BuildAboutBoxInto(QWidget& form, const QString& updateWebsite, std::function<void()> onOk,
+                       std::function<void()> onWebsite) {
     const QColor text = uikit::theme::Text();
     const QColor secondary = uikit::theme::TextSecondary();
     const QColor accent = uikit::theme::Accent();
@@ -85,12 +90,12 @@ void BuildAboutBoxInto(QWidget& form, std::function<void()> onOk, std::function<
          QRect(50, 114, 420, 20), secondary);
     Text(scene, "Label7", QStringLiteral("Software Core:1.00.00"), 12, false,
          QRect(50, 134, 420, 20), secondary);
-    Text(scene, "Label8", QStringLiteral("Software Update Website:"), 15, true,
-         QRect(35, 162, 440, 24), text);
+    QLabel* title = Text(scene, "Label8", QStringLiteral("Software Update Website:"), 15, true,
+                         QRect(35, 162, 440, 24), text);
 
     auto* website = new ClickableLabel(onWebsite, scene);
     website->setObjectName(QStringLiteral("LabelWebsite"));
-    website->setText(QString::fromLatin1(kUpdateWebsite));
+    website->setText(updateWebsite);
     QFont font = uikit::theme::UiFont(12);
     font.setUnderline(true);
     website->setFont(font);
@@ -103,6 +108,11 @@ void BuildAboutBoxInto(QWidget& form, std::function<void()> onOk, std::function<
     go->setGeometry(50, 212, 77, 30);
     go->setCursor(Qt::PointingHandCursor);
     QObject::connect(go, &QAbstractButton::clicked, go, [onWebsite] { onWebsite(); });
+    if (updateWebsite.isEmpty()) {
+        for (QWidget* row : std::initializer_list<QWidget*>{title, website, go}) {
+            row->hide();
+        }
+    }
 
     auto* ok =
         new uikit::TvgBitmapStateButton(QStringLiteral("BSBTNOK"), QStringLiteral("OK"), scene);

@@ -3,6 +3,7 @@
 // the update web address, and the OK button. The form's language component translates its
 // texts.
 #include <QList>
+#include <QString>
 #include <functional>
 
 class QLabel;
@@ -10,13 +11,12 @@ class QWidget;
 
 namespace tzgm::monitor {
 
-#ifndef TZGM_UPDATE_WEBSITE
-#define TZGM_UPDATE_WEBSITE "https://www.tzgm.example/update"
-#endif
-// The software-update web address: a setting of the build.
-inline constexpr const char* kUpdateWebsite = TZGM_UPDATE_WEBSITE;
+// The software-update web address: a setting of the installation, empty when none is set.
+QString UpdateWebsite();
 
-// Builds the about box into form (504 x 335).
-void BuildAboutBoxInto(QWidget& form, std::function<void()> onOk, std::function<void()> onWebsite);
+// Builds the about box into form (504 x 335). Without an update address the box leaves out
+// the address's row (its title, the address and the button that opens it).
+void BuildAboutBoxInto(QWidget& form, const QString& updateWebsite, std::function<void()> onOk,
+                       std::function<void()> onWebsite);
 
 } // namespace tzgm::monitor

@@ -459,7 +459,7 @@ void TqdMonitorMain::nxSTDCommand1DataReceived(const void* Buffer, Cardinal Buff
 
 void TqdMonitorMain::BuildAboutBox() {
     BuildAboutBoxInto(
-        *this, [this] { BSBTNOKClick(); }, [this] { OpenWebsite(); });
+        *this, UpdateWebsite(), [this] { BSBTNOKClick(); }, [this] { OpenWebsite(); });
 }
 
 void TqdMonitorMain::PostToSelf(std::uint32_t Msg, std::int64_t WParam, std::int64_t LParam) {
@@ -476,7 +476,9 @@ void TqdMonitorMain::PostToSelf(std::uint32_t Msg, std::int64_t WParam, std::int
 }
 
 void TqdMonitorMain::OpenWebsite() {
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kUpdateWebsite)));
+    if (!UpdateWebsite().isEmpty()) {
+        QDesktopServices::openUrl(QUrl(UpdateWebsite()));
+    }
 }
 
 } // namespace tzgm::monitor

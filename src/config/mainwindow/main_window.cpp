@@ -7,6 +7,7 @@
 #include "config/dialogs/options_form.h"
 #include "config/dialogs/single_key_form.h"
 #include "config/macro/macro_form.h"
+#include "config/mainwindow/apply_status.h"
 #include "config/mainwindow/frame_button.h"
 #include "config/mainwindow/startup_log.h"
 #include "config/pages/config_pages.h"
@@ -55,6 +56,7 @@ namespace tzgm::config {
 namespace {
 
 constexpr int kTopBandHeight = 56;
+constexpr int kProgressBarHeight = 6;
 constexpr int kTabRowTop = 60;
 constexpr int kTabHeight = 34;
 constexpr int kPageTop = kTabRowTop + kTabHeight + 6;
@@ -155,7 +157,8 @@ void TqdGMConfigMain::BuildFrame() {
     ProgressBarTime->setRange(0, 100);
     ProgressBarTime->setValue(0);
     ProgressBarTime->setTextVisible(false);
-    ProgressBarTime->setGeometry(0, 0, kWidth, 4);
+    // Thick enough to be seen at a glance across the top edge.
+    ProgressBarTime->setGeometry(0, 0, kWidth, kProgressBarHeight);
     ProgressBarTime->hide();
 
     LabelVersion = new uikit::TvgLabel(QStringLiteral("LabelVersion"), QString(), this);
@@ -218,6 +221,9 @@ void TqdGMConfigMain::BuildFrame() {
     BSBTNCANCEL = textButton("BSBTNCANCEL");
     BSBTNCANCEL->setGeometry(kWidth - 16 - kFrameButtonStride + 8, buttonTop, 84, 32);
     connect(BSBTNCANCEL, &QAbstractButton::clicked, this, [this] { CloseMainWindow(); });
+    FApplyStatus = new ApplyStatus(this);
+    FApplyStatus->setGeometry(BSBTNOK->x(), buttonTop + 32 + 8,
+                              BSBTNCANCEL->geometry().right() + 1 - BSBTNOK->x(), 22);
 
     TimerProcess = new QTimer(this);
     TimerProcess->setObjectName(QStringLiteral("TimerProcess"));
@@ -544,6 +550,11 @@ bool TqdGMConfigMain::ApplySettings() {
     }
     FLastApplyResult = result;
     FApplying = false;
+    if (result != ApplyResult::Written) {
+        FApplyStatus->Clear();
+    } else if (ProgressBarTime->isHidden()) {
+        FApplyStatus->ShowSaved(); // the bar ran out before the sequence did
+    }
     SetEditingEnabled(true);
     BSBTNAPPLY->setEnabled(!FApplyWaitsForArrival);
     if (FServer) {
@@ -574,12 +585,15 @@ void TqdGMConfigMain::StartProgress(int intervalMs) {
     TimerProcess->setInterval(intervalMs);
     TimerProcess->start();
     ProgressBarTime->show();
+    ProgressBarTime->raise();
+    FApplyStatus->ShowSaving();
 }
 
 void TqdGMConfigMain::StopProgress() {
     TimerProcess->stop();
     ProgressBarTime->hide();
     ProgressBarTime->setValue(0);
+    FApplyStatus->Clear();
 }
 
 void TqdGMConfigMain::TimerProcessTimer() {
@@ -595,6 +609,14 @@ void TqdGMConfigMain::TimerProcessTimer() {
         TimerProcess->stop();
         ProgressBarTime->hide();
         ProgressBarTime->setValue(0);
+        // While the sequence still runs, its end tells how it went.
+        if (!FApplying) {
+            if (FLastApplyResult == ApplyResult::Written) {
+                FApplyStatus->ShowSaved();
+            } else {
+                FApplyStatus->Clear();
+            }
+        }
     }
 }
 

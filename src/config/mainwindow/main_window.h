@@ -48,6 +48,7 @@ class TvgLabel;
 
 namespace tzgm::config {
 
+class ApplyStatus;
 class ConfigPages;
 class ConfigPagesView;
 class FrameButton;
@@ -181,6 +182,7 @@ private:
     QTimer* TimerProcess = nullptr;
     QTimer* Timer2 = nullptr;
     QProgressBar* ProgressBarTime = nullptr;
+    ApplyStatus* FApplyStatus = nullptr;
     uikit::TnxLanguage* nxLanguage1 = nullptr;
     uikit::TvgLabel* LabelVersion = nullptr;
     uikit::TvgLabel* LabelProductName = nullptr;

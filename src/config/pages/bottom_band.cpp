@@ -25,17 +25,19 @@ void BottomBand::Build(QWidget* Bottom) {
         FProfileButtons[static_cast<std::size_t>(n)] = b;
         connect(b, &QAbstractButton::clicked, this, [this, n] { FPages.ProfileButtonClicked(n); });
     }
+    // The mode buttons carry their slot's profile beside their caption: they are wider than
+    // the form's, and the file buttons give up the room.
     for (int slot = 0; slot < 2; ++slot) {
         const QString n = QString::number(slot + 1);
         PageButton* mode =
             MakeButton(Bottom, QStringLiteral("BTNMODE") + n, QStringLiteral("Mode") + n,
-                       {slot * 74, 52, 70, 26}, QStringLiteral("MODEBUTTON"), true, slot);
+                       {slot * 88, 52, 84, 26}, QStringLiteral("MODEBUTTON"), true, slot);
         FModeButtons[static_cast<std::size_t>(slot)] = mode;
         connect(mode, &QAbstractButton::clicked, this,
                 [this, slot] { FPages.ModeButtonClicked(slot); });
         PageButton* hidden =
             MakeButton(Bottom, QStringLiteral("BSBTNMODE") + n, QStringLiteral("Mode") + n,
-                       {slot * 74, 52, 70, 26}, QStringLiteral("MyBtn"), false, slot);
+                       {slot * 88, 52, 84, 26}, QStringLiteral("MyBtn"), false, slot);
         hidden->hide();
         QLabel* slotLabel = MakeLabel(hidden, QStringLiteral("LabelMode%1Profile").arg(n),
                                       QStringLiteral("Profile #") + n, {0, 12, 70, 14}, 10);
@@ -60,13 +62,13 @@ void BottomBand::Build(QWidget* Bottom) {
     }
     PageButton* load =
         MakeButton(Bottom, QStringLiteral("BSBTNLOADPROFILE"), QStringLiteral("Load Profile"),
-                   {152, 52, 106, 26}, QStringLiteral("MyBtn"), false);
+                   {176, 52, 98, 26}, QStringLiteral("MyBtn"), false);
     PageButton* save =
         MakeButton(Bottom, QStringLiteral("BSBTNSAVEPROFILE"), QStringLiteral("Save Profile"),
-                   {262, 52, 106, 26}, QStringLiteral("MyBtn"), false);
+                   {278, 52, 98, 26}, QStringLiteral("MyBtn"), false);
     PageButton* restore =
         MakeButton(Bottom, QStringLiteral("BSBTNRESTORE"), QStringLiteral("Restore Defaults"),
-                   {372, 52, 138, 26}, QStringLiteral("MyBtn"), false);
+                   {380, 52, 130, 26}, QStringLiteral("MyBtn"), false);
     connect(load, &QAbstractButton::clicked, this, [this] { FPages.LoadProfileFromFile(); });
     connect(save, &QAbstractButton::clicked, this, [this] { FPages.SaveProfileToFile(); });
     connect(restore, &QAbstractButton::clicked, this, [this] { FPages.RestoreProfileDefaults(); });
@@ -118,6 +120,21 @@ void BottomBand::ShowMode() {
     FModeButtons[1]->setChecked(view.ModeButton == 1);
     ShowBuiltText(FModeLabels[0], view.Mode1Label);
     ShowBuiltText(FModeLabels[1], view.Mode2Label);
+    // Each mode button names its slot's profile by the number the profile buttons carry, and
+    // each profile button marks the slots it goes to.
+    for (int slot = 0; slot < 2; ++slot) {
+        FModeButtons[static_cast<std::size_t>(slot)]->SetBadge(
+            QStringLiteral("#%1").arg(view.SlotProfiles[static_cast<std::size_t>(slot)] + 1));
+    }
+    for (int n = 0; n < kProfileCount; ++n) {
+        const bool mode1 = view.SlotProfiles[0] == n;
+        const bool mode2 = view.SlotProfiles[1] == n;
+        FProfileButtons[static_cast<std::size_t>(n)]->SetBadge(mode1 && mode2
+                                                                   ? QStringLiteral("M1+2")
+                                                               : mode1 ? QStringLiteral("M1")
+                                                               : mode2 ? QStringLiteral("M2")
+                                                                       : QString());
+    }
 }
 
 } // namespace tzgm::config

@@ -244,6 +244,8 @@ void ConfigPages::UpdateButtonCaption(int Index, qint64 ID) {
         return;
     }
     FView.ButtonCaptions[static_cast<std::size_t>(Index)] = TranslatedCaptionOfID(nxMenuEx1, ID);
+    FView.ButtonDetails[static_cast<std::size_t>(Index)] =
+        ButtonDetailText(FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[Index]);
     UpdateButtonHint(Index);
 }
 
@@ -288,6 +290,25 @@ QString ConfigPages::GetComboKeyText(const TBUTTONFUNCINFO& Button) const {
         text += u'+' + t2;
     }
     return text;
+}
+
+QString ConfigPages::ButtonDetailText(const TBUTTONFUNCINFO& Button) const {
+    switch (Button.FunctionIndex) {
+    case kRowSingleKey:
+        return GetSingleKeyText(Button);
+    case kRowComboKey:
+        return GetComboKeyText(Button);
+    case kRowMacro:
+        return wideText(Button.MacroKey.szMacroName);
+    case kRowFireKey:
+        // Clicks first: "x3" reads as "three times" in either script.
+        return QStringLiteral("\u00D7%1 \u00B7 %2 %3")
+            .arg(Button.FireKey.nLoopCount)
+            .arg(Button.FireKey.DelyValue)
+            .arg(Translate(QStringLiteral("ms")));
+    default:
+        return {};
+    }
 }
 
 void ConfigPages::SetButtonCommand() {

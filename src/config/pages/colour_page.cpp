@@ -116,6 +116,9 @@ void ColourPage::ShowLight() {
     }
     const PageView& view = FPages.View();
     FPreview->SetStrokeColour(view.LightColour);
+    for (ColourSquare* square : FPreview->parentWidget()->findChildren<ColourSquare*>()) {
+        square->SetChosen((square->Colour() & 0xFFFFFFu) == (view.LightColour & 0xFFFFFFu));
+    }
     for (const auto& [radios, tag] :
          {std::pair{&FBrightness, view.BrightnessTag}, std::pair{&FBreathing, view.BreathingTag}}) {
         if (tag >= 0 && tag < 4) {

@@ -34,6 +34,10 @@ inline constexpr int kSensorTypeWithTable = 81;
 // Track ranges of the pointer column.
 inline constexpr int kDoubleClickMin = 200;
 inline constexpr int kDoubleClickMax = 900;
+// The double-click track runs the other way from the time: the right end is the fastest.
+constexpr int DoubleClickTimeOfTrack(int Track) {
+    return kDoubleClickMax + kDoubleClickMin - Track;
+}
 
 // One DPI stage as its row of controls shows it.
 struct DPIRowView {
@@ -52,6 +56,9 @@ enum class PointerTrack { Acceleration, PointerSpeed, ScrollSpeed, DoubleClick }
 struct PageView {
     std::array<QString, kFunctionButtonSlots> ButtonCaptions;
     std::array<QString, kFunctionButtonSlots> ButtonHints;
+    // What the function does, shown inside the button under its caption: the key, the
+    // combination, the macro's name, the fire key's clicks and delay; empty for the others.
+    std::array<QString, kFunctionButtonSlots> ButtonDetails;
     std::array<DPIRowView, kDPIStages> DPIRows;
     int AccelerationTrack = 0;
     int PointerSpeedTrack = 10;
@@ -66,6 +73,8 @@ struct PageView {
     int ModeButton = 0;      // 0 Mode1 pressed, 1 Mode2 pressed
     QString Mode1Label = QStringLiteral("Profile #1");
     QString Mode2Label = QStringLiteral("Profile #2");
+    // The profile (0..4) each memory slot receives, as the labels name it.
+    std::array<int, 2> SlotProfiles{0, 1};
     int MainTab = 0;
     QStringList LanguageItems; // native names of the language drop-down
     int LanguageItem = -1;
@@ -104,6 +113,7 @@ public:
     void UpdateButtonHint(int Index);
     QString GetSingleKeyText(const TBUTTONFUNCINFO& Button) const;
     QString GetComboKeyText(const TBUTTONFUNCINFO& Button) const;
+    QString ButtonDetailText(const TBUTTONFUNCINFO& Button) const;
     void BuildMacroMenu();
     void ReResolveMacroButtons();
 

@@ -198,6 +198,7 @@ void ConfigPagesView::ShowLanguage() {
     QApplication::setApplicationDisplayName(FPages.View().ApplicationTitle);
     FTop.ShowLanguage();
     FMainSetting.ShowButtons();
+    FMainSetting.ShowPointer(); // the double-click time carries a unit
     FBottomBand.ShowMode();
 }
 

@@ -56,12 +56,13 @@ class ConfigPagesView : public QObject {
 public:
     // Standalone: the view builds its own top area, tab control (tab buttons and pages) and
     // bottom area as children of Window, at places that fit the 819 x 595 frame.
-    ConfigPagesView(ConfigPages& Pages, QWidget* Window, const HelpPageSettings& Help = {});
+    ConfigPagesView(ConfigPages& Pages, QWidget* Window,
+                    const HelpPageSettings& Help = InstalledHelpPageSettings());
     // Hosted: the window keeps its own tab buttons, version label and page stack; the view
     // fills the containers it is given (see PageContainers). Only the first page is built at
     // once; the window asks for each other page when its tab is first shown (EnsurePage).
     ConfigPagesView(ConfigPages& Pages, const PageContainers& Containers, QObject* Parent,
-                    const HelpPageSettings& Help = {});
+                    const HelpPageSettings& Help = InstalledHelpPageSettings());
     ~ConfigPagesView() override;
 
     QWidget* TopArea() const { return FTopArea; }

@@ -6,7 +6,15 @@
 
 #include <QLabel>
 
+#include <array>
+
 namespace tzgm::config {
+
+HelpPageSettings InstalledHelpPageSettings() {
+    return {QString::fromUtf8(TZGM_SUPPORT_UPDATE_WEBSITE),
+            QString::fromUtf8(TZGM_SUPPORT_COMPANY_WEBSITE),
+            QString::fromUtf8(TZGM_SUPPORT_SERVICE_CALL)};
+}
 
 HelpPage::HelpPage(ConfigPages& Pages, const HelpPageSettings& Help) : FPages(Pages), FHelp(Help) {}
 
@@ -19,8 +27,9 @@ QWidget* HelpPage::Build() {
               {20, 50, 360, 20});
     MakeLabel(page, QStringLiteral("LabelSoftwareCore"), QStringLiteral("Software Core:1.1"),
               {20, 74, 360, 20});
-    MakeLabel(page, QStringLiteral("LabelUpdateTitle"), QStringLiteral("Software Update Website:"),
-              {20, 112, 360, 22}, 14, true);
+    QLabel* updateTitle =
+        MakeLabel(page, QStringLiteral("LabelUpdateTitle"),
+                  QStringLiteral("Software Update Website:"), {20, 112, 360, 22}, 14, true);
     FLabelWebsite = new QLabel(page);
     ShowValueText(FLabelWebsite, FHelp.UpdateWebsite);
     FLabelWebsite->setObjectName(QStringLiteral("LabelWebsite"));
@@ -34,20 +43,34 @@ QWidget* HelpPage::Build() {
                                             "information that you want to know."),
                              {420, 50, 360, 44});
     help->setWordWrap(true);
-    MakeLabel(page, QStringLiteral("LabelCompanyTitle"), QStringLiteral("Company Website:"),
-              {420, 112, 360, 22}, 14, true);
+    QLabel* companyTitle =
+        MakeLabel(page, QStringLiteral("LabelCompanyTitle"), QStringLiteral("Company Website:"),
+                  {420, 112, 360, 22}, 14, true);
     FLabelCompanyWebsite = new QLabel(page);
     ShowValueText(FLabelCompanyWebsite, FHelp.CompanyWebsite);
     FLabelCompanyWebsite->setObjectName(QStringLiteral("LabelCompanyWebsite"));
     FLabelCompanyWebsite->setGeometry(420, 140, 300, 20);
     auto* company = MakeButton(page, QStringLiteral("BSBTNGOCOMPANYWEBSITE"), QString(),
                                {730, 136, 50, 28}, QStringLiteral("MyLinkBtn"), false);
-    MakeLabel(page, QStringLiteral("LabelServiceTitle"), QStringLiteral("Service Call:"),
-              {420, 180, 360, 22}, 14, true);
+    QLabel* serviceTitle =
+        MakeLabel(page, QStringLiteral("LabelServiceTitle"), QStringLiteral("Service Call:"),
+                  {420, 180, 360, 22}, 14, true);
     auto* phone = new QLabel(page);
     ShowValueText(phone, FHelp.ServiceCall);
     phone->setObjectName(QStringLiteral("LabelServiceCall"));
     phone->setGeometry(420, 208, 300, 20);
+    const std::array<std::pair<const QString*, std::array<QWidget*, 3>>, 3> rows{{
+        {&FHelp.UpdateWebsite, {updateTitle, FLabelWebsite, update}},
+        {&FHelp.CompanyWebsite, {companyTitle, FLabelCompanyWebsite, company}},
+        {&FHelp.ServiceCall, {serviceTitle, phone, nullptr}},
+    }};
+    for (const auto& [value, widgets] : rows) {
+        for (QWidget* w : widgets) {
+            if (w != nullptr && value->isEmpty()) {
+                w->hide();
+            }
+        }
+    }
     connect(update, &QAbstractButton::clicked, this,
             [this] { FPages.OpenHelpLink(FLabelWebsite->text()); });
     connect(company, &QAbstractButton::clicked, this,

@@ -11,12 +11,16 @@ namespace tzgm::config {
 
 class ConfigPages;
 
-// The help page's addresses and number: settings of the installation.
+// The help page's addresses and number. A row whose value is empty is left out (its title,
+// value and link button hidden): the page shows no address or number nobody answers.
 struct HelpPageSettings {
-    QString UpdateWebsite = QStringLiteral("https://www.example.com/download");
-    QString CompanyWebsite = QStringLiteral("https://www.example.com");
-    QString ServiceCall = QStringLiteral("+1 000 000 0000");
+    QString UpdateWebsite;
+    QString CompanyWebsite;
+    QString ServiceCall;
 };
+
+// The values this installation was built with; none by default.
+HelpPageSettings InstalledHelpPageSettings();
 
 class HelpPage : public QObject {
     Q_OBJECT

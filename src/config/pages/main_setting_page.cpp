@@ -1,8 +1,11 @@
 #include "config/pages/main_setting_page.h"
 
 #include "config/pages/drawn_menus.h"
+#include "config/pages/mouse_top_view.h"
 #include "config/pages/page_builders.h"
 #include "config/pages/page_controls.h"
+#include "uikit/language/translate.h"
+#include "uikit/theme/theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -11,16 +14,60 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
-
-#include <cmath>
+#include <QStyle>
 
 namespace tzgm::config {
+
+namespace theme = uikit::theme;
 
 namespace {
 
 // Colours the assignment buttons' text takes (normal and under the mouse).
 const QColor kButtonText = QColor::fromRgba(0xFFB6B5B5);
 const QColor kButtonHotText = QColor::fromRgba(0xFF000000);
+
+// How the line of an assignment button reaches its button on the drawing: level with the
+// assignment button; level to an upright run in the gap beside the drawing, up or down that
+// run, then level to the button; or level into the drawing and up to the button from below.
+enum class Route { Level, Channel, Below };
+
+struct Leader {
+    const char* Element; // the drawing's button
+    Route Way;
+    double AtX, AtY; // where the line ends, in the drawing's units (AtY unused when level)
+    double Channel;  // the upright run's place, in the drawing's units
+};
+
+// Button 0 to 7 of the mouse, in the order of the assignment buttons. The lines leave their
+// buttons from top to bottom and neither cross nor pass over another button of the drawing:
+// the DPI button, above the side buttons on the mouse but below them in the list, is reached
+// through the palm, between the side and the thumb buttons.
+constexpr std::array<Leader, 8> kLeaders{{
+    {"button-left", Route::Level, 95, 0, 0},
+    {"button-right", Route::Channel, 160, 35.5, -23.7},
+    {"button-wheel", Route::Channel, 113, 71, -5.3},
+    {"button-side-front", Route::Level, 25, 0, 0},
+    {"button-side-back", Route::Level, 25, 0, 0},
+    {"button-dpi", Route::Below, 120, 128, 0},
+    {"button-thumb-front", Route::Channel, 35, 311, -18.4},
+    {"button-thumb-back", Route::Channel, 51, 335, 2.6},
+}};
+
+QList<QPointF> LeaderPath(const Leader& leader, const QRect& button, const MouseTopView& picture) {
+    const QPointF start(button.right() + 4, button.center().y() + 0.5);
+    const QPointF end = picture.MapToParent(QPointF(leader.AtX, leader.AtY));
+    switch (leader.Way) {
+    case Route::Level:
+        return {start, QPointF(end.x(), start.y())};
+    case Route::Below:
+        return {start, QPointF(end.x(), start.y()), end};
+    case Route::Channel: {
+        const qreal x = picture.MapToParent(QPointF(leader.Channel, 0)).x();
+        return {start, QPointF(x, start.y()), QPointF(x, end.y()), end};
+    }
+    }
+    return {start, end};
+}
 
 } // namespace
 
@@ -36,9 +83,8 @@ QWidget* MainSettingPage::Build() {
 }
 
 void MainSettingPage::BuildAssignmentButtons(QWidget* Page) {
-    auto* picture = new MousePicture(Page);
-    picture->setObjectName(QStringLiteral("ImageMouse"));
-    picture->setGeometry(230, 20, 200, 310);
+    auto* picture = new MouseTopView(Page);
+    picture->setGeometry(244, 12, 183, 289);
     const QStringList names{"BtnSet1", "BtnSet2", "BtnSet3", "BtnSet4", "BtnSet5",
                             "BtnSet6", "BtnSet7", "BtnSet8", "Btnset9"};
     for (int i = 0; i < names.size(); ++i) {
@@ -57,26 +103,10 @@ void MainSettingPage::BuildAssignmentButtons(QWidget* Page) {
         connect(b, &PageButton::mouseLeft, this, [b] { b->SetTextColour(kButtonText); });
     }
     FFunctionButtons[8]->hide();
-    // Each line ends on the left outline of the mouse drawing (its body spans 250..410 x
-    // 28..322 of the page, corners of radius width / 2.2), in the buttons' order from top to
-    // bottom, so no two lines cross.
     auto* leaders = new LeaderLines(Page);
-    const QRectF body(250, 28, 160, 294);
-    const qreal radius = body.width() / 2.2;
-    const auto outlineAt = [&](qreal y) {
-        const qreal top = body.top() + radius;
-        const qreal bottom = body.bottom() - radius;
-        const qreal dy = y < top ? top - y : y > bottom ? y - bottom : 0.0;
-        return QPointF(body.left() + radius - std::sqrt(std::max(0.0, radius * radius - dy * dy)),
-                       y);
-    };
-    std::array<QPointF, 8> anchors{};
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        anchors[i] = outlineAt(56 + static_cast<qreal>(i) * 34);
-    }
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
+    for (std::size_t i = 0; i < kLeaders.size(); ++i) {
         PageButton* b = FFunctionButtons[i];
-        leaders->AddLine(b, anchors[i]);
+        leaders->AddLine(b, LeaderPath(kLeaders[i], b->geometry(), *picture));
         connect(b, &PageButton::mouseEntered, leaders, [leaders, b] { leaders->SetHot(b); });
         connect(b, &PageButton::mouseLeft, leaders, [leaders] { leaders->SetHot(nullptr); });
     }
@@ -84,28 +114,56 @@ void MainSettingPage::BuildAssignmentButtons(QWidget* Page) {
 
 void MainSettingPage::BuildPointerColumn(QWidget* Page) {
     const int x = 470;
+    const int width = 300;
+    const auto valueLabel = [&](const char* name, int y) {
+        auto* value = new QLabel(Page);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setGeometry(x + width - 120, y, 120, 20);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFont(theme::NumberFont(13, true));
+        value->setStyleSheet(QStringLiteral("color: %1;").arg(theme::Accent().name()));
+        return value;
+    };
     MakeLabel(Page, QStringLiteral("LabelAcceleration"), QStringLiteral("Acceleration"),
-              {x, 10, 300, 20});
+              {x, 10, width, 20});
     FTrackAccele = MakeTrack(Page, QStringLiteral("TrackAccele"), Qt::Horizontal, 0, 3, 1, 0,
-                             {x, 32, 300, 22});
+                             {x, 32, width, 22});
+    // Each level's name under its stop of the track; the two ends keep to the track's ends.
+    const int handle =
+        FTrackAccele->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, FTrackAccele);
     const char* scale[] = {"None", "Low", "Middle", "High"};
+    const int labelWidth = 90;
     for (int i = 0; i < 4; ++i) {
+        const int stop = x + handle / 2 + i * (width - handle) / 3;
+        QRect place(stop - labelWidth / 2, 54, labelWidth, 16);
+        Qt::Alignment align = Qt::AlignHCenter;
+        if (i == 0) {
+            place.moveLeft(x);
+            align = Qt::AlignLeft;
+        } else if (i == 3) {
+            place.moveRight(x + width - 1);
+            align = Qt::AlignRight;
+        }
         QLabel* l = MakeLabel(Page, QStringLiteral("LabelAccele%1").arg(scale[i]),
-                              QString::fromUtf8(scale[i]), {x - 20 + i * 94, 54, 80, 16}, 11);
-        l->setAlignment(Qt::AlignHCenter);
+                              QString::fromUtf8(scale[i]), place, 11);
+        l->setAlignment(align | Qt::AlignTop);
+        FAcceleScale[static_cast<std::size_t>(i)] = l;
     }
     MakeLabel(Page, QStringLiteral("LabelPointSpeed"), QStringLiteral("Pointer Speed"),
-              {x, 80, 300, 20});
+              {x, 80, width - 120, 20});
+    FPointSpeedValue = valueLabel("LabelPointSpeedValue", 80);
     FTrackPointSpeed = MakeTrack(Page, QStringLiteral("TrackPointSpeed"), Qt::Horizontal, 1, 20, 1,
-                                 10, {x, 102, 300, 22});
+                                 10, {x, 102, width, 22});
     MakeLabel(Page, QStringLiteral("LabelScrollSpeed"), QStringLiteral("Scroll Speed"),
-              {x, 132, 300, 20});
+              {x, 132, width - 120, 20});
+    FScrollSpeedValue = valueLabel("LabelScrollSpeedValue", 132);
     FTrackScrollSpeed = MakeTrack(Page, QStringLiteral("TrackScrollSpeed"), Qt::Horizontal, 1, 10,
-                                  1, 3, {x, 154, 300, 22});
+                                  1, 3, {x, 154, width, 22});
     MakeLabel(Page, QStringLiteral("LabelDBClick"), QStringLiteral("Double-Click Speed"),
-              {x, 184, 300, 20});
+              {x, 184, width - 100, 20});
+    FDBClickValue = valueLabel("LabelDBClickValue", 184);
     FTrackMouseDBClick = MakeTrack(Page, QStringLiteral("TrackMouseDBClick"), Qt::Horizontal, 200,
-                                   900, 50, 200, {x, 206, 300, 22});
+                                   900, 50, 200, {x, 206, width, 22});
     FMouseTest = new QScrollArea(Page);
     FMouseTest->setObjectName(QStringLiteral("ListBoxMouseTest"));
     FMouseTest->setGeometry(x + 90, 240, 120, 96);
@@ -157,6 +215,7 @@ void MainSettingPage::ShowButtons() {
         }
         if (b != nullptr) {
             b->setToolTip(view.ButtonHints[static_cast<std::size_t>(i)]);
+            b->SetDetail(view.ButtonDetails[static_cast<std::size_t>(i)]);
         }
     }
 }
@@ -174,6 +233,18 @@ void MainSettingPage::ShowPointer() {
     for (const auto& [slider, value] : values) {
         const QSignalBlocker block(slider);
         slider->setValue(value);
+    }
+    ShowValueText(FPointSpeedValue, QString::number(view.PointerSpeedTrack));
+    ShowValueText(FScrollSpeedValue, QString::number(view.ScrollSpeedTrack));
+    ShowValueText(FDBClickValue, QStringLiteral("%1 %2")
+                                     .arg(DoubleClickTimeOfTrack(view.DoubleClickTrack))
+                                     .arg(uikit::Translate(QStringLiteral("ms"))));
+    for (int i = 0; i < 4; ++i) {
+        QLabel* level = FAcceleScale[static_cast<std::size_t>(i)];
+        const bool chosen = i == view.AccelerationTrack;
+        level->setFont(theme::UiFont(11, chosen));
+        level->setStyleSheet(QStringLiteral("color: %1;")
+                                 .arg((chosen ? theme::Accent() : theme::TextSecondary()).name()));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QLabel;
 class QScrollArea;
 class QSlider;
 class QWidget;
@@ -51,6 +52,12 @@ private:
     QSlider* FTrackPointSpeed = nullptr;
     QSlider* FTrackScrollSpeed = nullptr;
     QSlider* FTrackMouseDBClick = nullptr;
+    // The values of the tracks, at the right end of their headings, and the acceleration's
+    // scale under its track, whose chosen level stands out.
+    QLabel* FPointSpeedValue = nullptr;
+    QLabel* FScrollSpeedValue = nullptr;
+    QLabel* FDBClickValue = nullptr;
+    std::array<QLabel*, 4> FAcceleScale{};
     QScrollArea* FMouseTest = nullptr;
     TurningPicture* FImageTest = nullptr;
     bool FCentreMouseTest = false;

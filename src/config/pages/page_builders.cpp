@@ -3,6 +3,7 @@
 #include "uikit/theme/theme.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -42,6 +43,11 @@ QSlider* MakeTrack(QWidget* Parent, const QString& Name, Qt::Orientation Orienta
     s->setTracking(true);
     s->setGeometry(Place);
     s->setCursor(Qt::ArrowCursor);
+    // A track that is off (a DPI stage switched off) loses its accent fill with its handle.
+    QPalette palette = s->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, theme::TextDisabled().darker(130));
+    palette.setColor(QPalette::Disabled, QPalette::Button, theme::Panel().darker(115));
+    s->setPalette(palette);
     return s;
 }
 

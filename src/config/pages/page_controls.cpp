@@ -5,11 +5,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tzgm::config {
 
@@ -137,6 +141,20 @@ void PageButton::SetTextColour(const QColor& Colour) {
     update();
 }
 
+void PageButton::SetDetail(const QString& Detail) {
+    if (FDetail != Detail) {
+        FDetail = Detail;
+        update();
+    }
+}
+
+void PageButton::SetBadge(const QString& Badge) {
+    if (FBadge != Badge) {
+        FBadge = Badge;
+        update();
+    }
+}
+
 void PageButton::enterEvent(QEnterEvent* Event) {
     FHot = true;
     QAbstractButton::enterEvent(Event);
@@ -149,6 +167,29 @@ void PageButton::leaveEvent(QEvent* Event) {
     QAbstractButton::leaveEvent(Event);
     Q_EMIT mouseLeft();
     update();
+}
+
+void PageButton::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton) {
+        QAbstractButton::mousePressEvent(Event);
+        return;
+    }
+    // Taken here, so that its release comes back to this button.
+    FOtherButtonsDown |= Event->button();
+    Event->accept();
+}
+
+void PageButton::mouseReleaseEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton) {
+        QAbstractButton::mouseReleaseEvent(Event);
+        return;
+    }
+    const bool wasDown = FOtherButtonsDown.testFlag(Event->button());
+    FOtherButtonsDown &= ~Event->button();
+    Event->accept();
+    if (wasDown && isEnabled() && hitButton(Event->position().toPoint())) {
+        Q_EMIT otherButtonReleased(Event->button());
+    }
 }
 
 void PageButton::paintEvent(QPaintEvent*) {
@@ -193,9 +234,77 @@ void PageButton::paintEvent(QPaintEvent*) {
     if (!isEnabled() || off) {
         textColour = theme::TextDisabled();
     }
+    // Values read in the accent, except on the accent itself, where they take the caption's
+    // dark colour.
+    QColor valueColour = theme::Accent();
+    if (!isEnabled() || off) {
+        valueColour = theme::TextDisabled();
+    } else if (FHot && FStyle == QLatin1String("MyStateBtn")) {
+        valueColour = textColour;
+    }
+    const QRectF content = box.adjusted(6, 0, -6, 0);
+    const QFont captionFont = theme::UiFont(13, pressed);
+    const QFontMetricsF captionMetrics(captionFont);
+    const bool twoLines = !FDetail.isEmpty() && box.height() >= 30;
+    if (twoLines) {
+        const QFont detailFont = theme::NumberFont(11);
+        const QFontMetricsF detailMetrics(detailFont);
+        const qreal gap = 1;
+        const qreal total = captionMetrics.height() + gap + detailMetrics.height();
+        const QRectF captionLine(content.left(), content.center().y() - total / 2, content.width(),
+                                 captionMetrics.height());
+        const QRectF detailLine(content.left(), captionLine.bottom() + gap, content.width(),
+                                detailMetrics.height());
+        painter.setPen(textColour);
+        painter.setFont(captionFont);
+        painter.drawText(captionLine, Qt::AlignCenter | Qt::TextSingleLine,
+                         captionMetrics.elidedText(text(), Qt::ElideRight, captionLine.width()));
+        painter.setPen(valueColour);
+        painter.setFont(detailFont);
+        painter.drawText(detailLine, Qt::AlignCenter | Qt::TextSingleLine,
+                         detailMetrics.elidedText(FDetail, Qt::ElideMiddle, detailLine.width()));
+        return;
+    }
+    if (FBadge.isEmpty()) {
+        painter.setPen(textColour);
+        painter.setFont(captionFont);
+        painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
+                         captionMetrics.elidedText(text(), Qt::ElideRight, content.width()));
+        return;
+    }
+    // Caption and pill side by side, centred together; the caption gives up a pixel or two of
+    // its size before it gives up letters.
+    const QFont badgeFont = theme::NumberFont(9, true);
+    const QFontMetricsF badgeMetrics(badgeFont);
+    const qreal pillHeight = std::min<qreal>(15, box.height() - 6);
+    const qreal pillWidth = badgeMetrics.horizontalAdvance(FBadge) + 7;
+    const qreal spacing = 4;
+    const QRectF room = box.adjusted(4, 0, -4, 0);
+    const qreal captionRoom = std::max<qreal>(0, room.width() - pillWidth - spacing);
+    QFont fittedFont = captionFont;
+    for (int size = 12; size >= 11; --size) {
+        if (QFontMetricsF(fittedFont).horizontalAdvance(text()) <= captionRoom) {
+            break;
+        }
+        fittedFont = theme::UiFont(size, pressed);
+    }
+    const QFontMetricsF fittedMetrics(fittedFont);
+    const QString caption = fittedMetrics.elidedText(text(), Qt::ElideRight, captionRoom);
+    const qreal captionWidth = fittedMetrics.horizontalAdvance(caption);
+    const qreal left = room.center().x() - (captionWidth + spacing + pillWidth) / 2;
     painter.setPen(textColour);
-    painter.setFont(theme::UiFont(13, pressed));
-    painter.drawText(box.adjusted(6, 0, -6, 0), Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.setFont(fittedFont);
+    painter.drawText(QRectF(left, content.top(), captionWidth + 1, content.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    const QRectF pill(left + captionWidth + spacing, box.center().y() - pillHeight / 2, pillWidth,
+                      pillHeight);
+    QColor pillFill = valueColour;
+    pillFill.setAlphaF(0.16);
+    painter.setPen(QPen(valueColour, 1));
+    painter.setBrush(pillFill);
+    painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
+    painter.setFont(badgeFont);
+    painter.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, FBadge);
 }
 
 // ---- ColourSquare ----
@@ -209,12 +318,39 @@ ColourSquare::ColourSquare(const QString& Name, quint32 ARGB, QWidget* Parent)
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT colourClicked(FColour); });
 }
 
+void ColourSquare::SetChosen(bool Chosen) {
+    if (FChosen != Chosen) {
+        FChosen = Chosen;
+        update();
+    }
+}
+
 void ColourSquare::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(underMouse() ? theme::Accent() : theme::Border(), 1.5));
-    painter.setBrush(QColor::fromRgba(FColour));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    const QColor colour = QColor::fromRgba(FColour);
+    if (!FChosen) {
+        painter.setPen(QPen(underMouse() ? theme::Accent() : theme::Border(), 1.5));
+        painter.setBrush(colour);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+        return;
+    }
+    // An accent ring with a gap around the colour, and a check in whichever of black and
+    // white stands out on it.
+    painter.setPen(QPen(theme::Accent(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5, 5);
+    const QRectF inner = QRectF(rect()).adjusted(4, 4, -4, -4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(inner, 3, 3);
+    const bool light =
+        0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF() > 0.6;
+    painter.setPen(QPen(light ? QColor(Qt::black) : QColor(Qt::white), 2, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    const QPointF c = inner.center();
+    const QPointF points[] = {c + QPointF(-5, 0), c + QPointF(-1.5, 3.5), c + QPointF(5, -3.5)};
+    painter.drawPolyline(points, 3);
 }
 
 // ---- LightPreview ----
@@ -253,9 +389,18 @@ LeaderLines::LeaderLines(QWidget* Parent) : QWidget(Parent) {
     setGeometry(Parent->rect());
 }
 
-void LeaderLines::AddLine(QWidget* Button, QPointF Anchor) {
-    FLines.append({Button, Anchor});
+void LeaderLines::AddLine(QWidget* Button, const QList<QPointF>& Path) {
+    FLines.append({Button, Path});
     update();
+}
+
+QList<QPointF> LeaderLines::PathOf(const QWidget* Button) const {
+    for (const Line& line : FLines) {
+        if (line.Button == Button) {
+            return line.Path;
+        }
+    }
+    return {};
 }
 
 void LeaderLines::SetHot(QWidget* Button) {
@@ -270,22 +415,42 @@ void LeaderLines::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QColor normal = theme::TextSecondary();
     normal.setAlphaF(0.45);
+    constexpr qreal kBend = 4;
+    // The hot line last, so that it lies over the others.
+    QList<const Line*> order;
     for (const Line& line : FLines) {
-        if (!line.Button->isVisible()) {
+        (line.Button == FHot ? order.append(&line) : order.prepend(&line));
+    }
+    for (const Line* line : order) {
+        if (!line->Button->isVisible() || line->Path.size() < 2) {
             continue;
         }
-        const bool hot = line.Button == FHot;
+        const bool hot = line->Button == FHot;
         const QColor colour = hot ? theme::Accent() : normal;
-        const QRect b = line.Button->geometry();
-        // Out of the button, a short run level with its middle, then straight to the place.
-        const QPointF start(b.right() + 4, b.center().y() + 0.5);
-        const QPointF bend(std::min(start.x() + 16, line.Anchor.x()), start.y());
+        const QList<QPointF>& points = line->Path;
+        QPainterPath path(points.front());
+        for (qsizetype k = 1; k + 1 < points.size(); ++k) {
+            // Each bend rounded: the run stops short of the corner and curves into the next.
+            const QPointF corner = points[k];
+            const QPointF in = points[k - 1] - corner;
+            const QPointF out = points[k + 1] - corner;
+            const qreal inLength = std::hypot(in.x(), in.y());
+            const qreal outLength = std::hypot(out.x(), out.y());
+            const qreal r = std::min({kBend, inLength / 2, outLength / 2});
+            if (r <= 0) {
+                path.lineTo(corner);
+                continue;
+            }
+            path.lineTo(corner + in * (r / inLength));
+            path.quadTo(corner, corner + out * (r / outLength));
+        }
+        path.lineTo(points.back());
         painter.setPen(QPen(colour, hot ? 1.5 : 1.0));
-        painter.drawLine(start, bend);
-        painter.drawLine(bend, line.Anchor);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawEllipse(line.Anchor, hot ? 3.0 : 2.5, hot ? 3.0 : 2.5);
+        painter.drawEllipse(points.back(), hot ? 3.0 : 2.5, hot ? 3.0 : 2.5);
     }
 }
 

@@ -59,20 +59,36 @@ public:
     void SetTextColour(const QColor& Colour);
     QColor TextColour() const { return FTextColour; }
     bool IsHot() const { return FHot; }
+    // A second, smaller line under the caption: the value the button stands for (a key, a
+    // macro's name). Shown when the button is tall enough for two lines.
+    void SetDetail(const QString& Detail);
+    const QString& Detail() const { return FDetail; }
+    // A short mark in a pill after the caption (a memory slot's profile, the slots a profile
+    // goes to).
+    void SetBadge(const QString& Badge);
+    const QString& Badge() const { return FBadge; }
 
 Q_SIGNALS:
     void mouseEntered();
     void mouseLeft();
+    // A mouse button other than the left one went down and up over the button. The left one
+    // clicks; the others change nothing of the button, but a form may act on their release.
+    void otherButtonReleased(Qt::MouseButton Button);
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
     QString FStyle;
     QColor FTextColour;
+    QString FDetail;
+    QString FBadge;
     bool FHot = false;
+    Qt::MouseButtons FOtherButtonsDown;
 };
 
 // A square filled with one colour; a click hands the colour on.
@@ -81,6 +97,9 @@ class ColourSquare : public QAbstractButton {
 public:
     ColourSquare(const QString& Name, quint32 ARGB, QWidget* Parent = nullptr);
     quint32 Colour() const { return FColour; }
+    // The square of the light's colour carries a ring and a check.
+    void SetChosen(bool Chosen);
+    bool IsChosen() const { return FChosen; }
 
 Q_SIGNALS:
     void colourClicked(quint32 ARGB);
@@ -90,17 +109,20 @@ protected:
 
 private:
     quint32 FColour;
+    bool FChosen = false;
 };
 
-// Thin leader lines from the assignment buttons to their places on the mouse drawing; the
-// line of the button under the mouse pointer takes the accent colour. Draws over its parent
-// and lets every mouse event through.
+// Thin leader lines from the assignment buttons to their places on the mouse drawing, drawn
+// level and upright with rounded bends and a dot where they end; the line of the button under
+// the mouse pointer takes the accent colour. Draws over its parent and lets every mouse event
+// through.
 class LeaderLines : public QWidget {
     Q_OBJECT
 public:
     explicit LeaderLines(QWidget* Parent);
-    // A button and where its line ends, in the parent's coordinates.
-    void AddLine(QWidget* Button, QPointF Anchor);
+    // A button's line, from the button to its place, in the parent's coordinates.
+    void AddLine(QWidget* Button, const QList<QPointF>& Path);
+    QList<QPointF> PathOf(const QWidget* Button) const;
     void SetHot(QWidget* Button);
 
 protected:
@@ -109,7 +131,7 @@ protected:
 private:
     struct Line {
         QWidget* Button;
-        QPointF Anchor;
+        QList<QPointF> Path;
     };
     QList<Line> FLines;
     QWidget* FHot = nullptr;

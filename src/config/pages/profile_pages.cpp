@@ -75,10 +75,14 @@ void ConfigPages::ProfileButtonClicked(int Tag) {
         return;
     }
     auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+    // The slot's label follows its new profile: a label naming the old one would tell the user
+    // that Apply writes a profile it no longer writes.
     if (FState.SelectedModeSlot == 0) {
         slots[kReservedMode1Profile] = Tag;
+        ShowModeProfiles(Tag, -1, false);
     } else if (FState.SelectedModeSlot == 1) {
         slots[kReservedMode2Profile] = Tag;
+        ShowModeProfiles(-1, Tag, false);
     }
 }
 
@@ -90,7 +94,8 @@ void ConfigPages::ModeButtonClicked(int Slot) {
     const int profile = SlotProfile(Slot, true);
     FState.ActiveModeSlot = Slot;
     FView.ModeButton = Slot;
-    Q_EMIT modeChanged();
+    // A corrected binding shows what Apply will write.
+    ShowModeProfiles(Slot == 0 ? profile : -1, Slot == 1 ? profile : -1, false);
     if (FDevice.IsDeviceExist()) {
         FDevice.SendModeSlot(static_cast<Byte>(FState.ActiveModeSlot));
         FDevice.DelayShort();
@@ -123,6 +128,7 @@ void ConfigPages::ShowModeProfiles(int Slot1Profile, int Slot2Profile, bool Stor
     bool save = false;
     if (inProfileRange(Slot1Profile)) {
         FView.Mode1Label = Translate(QStringLiteral("Profile #%1").arg(Slot1Profile + 1));
+        FView.SlotProfiles[0] = Slot1Profile;
         if (Store) {
             slots[kReservedMode1Profile] = Slot1Profile;
             save = true;
@@ -130,6 +136,7 @@ void ConfigPages::ShowModeProfiles(int Slot1Profile, int Slot2Profile, bool Stor
     }
     if (inProfileRange(Slot2Profile)) {
         FView.Mode2Label = Translate(QStringLiteral("Profile #%1").arg(Slot2Profile + 1));
+        FView.SlotProfiles[1] = Slot2Profile;
         if (Store) {
             slots[kReservedMode2Profile] = Slot2Profile;
             save = true;

@@ -150,7 +150,7 @@ void ConfigPages::PointerTrackChanged(PointerTrack Track, int Value) {
         break;
     case PointerTrack::DoubleClick: {
         Value = std::clamp(Value, kDoubleClickMin, kDoubleClickMax);
-        const int time = kDoubleClickMax + kDoubleClickMin - Value;
+        const int time = DoubleClickTimeOfTrack(Value);
         mouse.DoubleClickSpeed = static_cast<Word>(time);
         FDesktop.SetDoubleClickTime(time);
         FView.DoubleClickTrack = Value;
@@ -178,7 +178,7 @@ void ConfigPages::SetMouseParamCommand() {
     // track and the desktop outside it; it is taken at the nearest end of the range.
     const int time = std::clamp<int>(mouse.DoubleClickSpeed, kDoubleClickMin, kDoubleClickMax);
     FDesktop.SetDoubleClickTime(time);
-    FView.DoubleClickTrack = kDoubleClickMax + kDoubleClickMin - time;
+    FView.DoubleClickTrack = DoubleClickTimeOfTrack(time);
     Q_EMIT pointerChanged();
 }
 

@@ -51,8 +51,13 @@ QWidget* SensitivityPage::Build() {
             text->setFont(theme::NumberFont(16, true));
             ShowValueText(text, QStringLiteral("800"));
         }
-        connect(row.Level, &QAbstractButton::clicked, this,
-                [this, i, b = row.Level] { FPages.DPILevelButtonReleased(i, b->isChecked()); });
+        // The release of any mouse button runs the stage's handler; only the left one has
+        // toggled the button before.
+        const auto released = [this, i, b = row.Level] {
+            FPages.DPILevelButtonReleased(i, b->isChecked());
+        };
+        connect(row.Level, &QAbstractButton::clicked, this, released);
+        connect(row.Level, &PageButton::otherButtonReleased, this, released);
         connect(row.X, &QSlider::valueChanged, this,
                 [this, i](int v) { FPages.DPITrackChanged(i, 0, v); });
         connect(row.Y, &QSlider::valueChanged, this,

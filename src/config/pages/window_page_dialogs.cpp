@@ -1,7 +1,13 @@
 #include "config/pages/window_page_dialogs.h"
 
 #include "config/dialogs/message_dialog.h"
+#include "uikit/controls/state_button.h"
+#include "uikit/controls/text_label.h"
+#include "uikit/dialogs/message_dialog.h"
+#include "uikit/dialogs/modal_run.h"
+#include "uikit/language/translate.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace tzgm::config {
@@ -39,7 +45,16 @@ int WindowPageDialogs::ShowMessageDialog(const QString& Title, const QString& Te
 }
 
 bool WindowPageDialogs::AskYesNo(const QString& Title, const QString& Text) {
-    return config::ShowMessageDialog(FOwner, Title, Text) == kModalOk;
+    QWidget* anchor = FOwner ? FOwner->window() : QApplication::activeWindow();
+    uikit::TFrmDialog dialog(anchor);
+    dialog.FCreateByOther = true;
+    dialog.LabelTitle->SetText(Title);
+    dialog.LabelText->SetText(Text);
+    // The question's text tells the user to select "YES": its buttons say Yes and No.
+    dialog.BtnOK->setText(uikit::Translate(QStringLiteral("Yes")));
+    dialog.BSBTNCANCEL->setText(uikit::Translate(QStringLiteral("No")));
+    uikit::CentreOn(&dialog, anchor);
+    return uikit::RunModal(dialog) == kModalOk;
 }
 
 QString WindowPageDialogs::GetOpenProfileFileName(const QString& Filter) {

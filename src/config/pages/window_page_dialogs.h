@@ -31,7 +31,7 @@ public:
                       Integer& CurrentMacro) override;
     int ShowOptionsForm(TLayerkeyOptions& Options) override;
     int ShowMessageDialog(const QString& Title, const QString& Text) override;
-    // The message dialog's OK answers Yes.
+    // The message dialog with the buttons Yes and No in place of OK and Cancel.
     bool AskYesNo(const QString& Title, const QString& Text) override;
     QString GetOpenProfileFileName(const QString& Filter) override;
     QString GetSaveProfileFileName(const QString& Filter, const QString& DefaultSuffix) override;

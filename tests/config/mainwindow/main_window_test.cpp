@@ -4,6 +4,7 @@
 // TM_CLOSECONFIG, the progress bar and OK, the close question, and a monitor that hangs.
 #include "../support/test_monitor_window.h"
 #include "config/dialogs/message_dialog.h"
+#include "config/mainwindow/apply_status.h"
 #include "config/mainwindow/main_window.h"
 #include "config/pages/config_pages.h"
 #include "core/device/device_pause.h"
@@ -163,6 +164,38 @@ TEST_F(MainWindowTest, ProgressBarRunsToTheEndAndOkThenClosesTheWindow) {
     EXPECT_TRUE(window->isVisible());
     ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }, 10s));
     EXPECT_EQ(values, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 91, 100, 0}));
+}
+
+// The bottom band tells that Apply is writing while the bar runs and, once the mouse took both
+// slots, that it did; an Apply that failed has its dialog and no such note.
+TEST_F(MainWindowTest, TheBottomBandSaysApplyIsSavingAndThenThatItSaved) {
+    create();
+    ScopedPauseHandler noWait([](int) {});
+    auto* status = window->findChild<ApplyStatus*>(QStringLiteral("ApplyStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isHidden());
+    auto* bar = control<QProgressBar>("ProgressBarTime");
+    EXPECT_GE(bar->height(), 6);
+    click("BSBTNAPPLY");
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(status->CurrentStage(), ApplyStatus::Stage::Saving);
+    EXPECT_EQ(status->Text(), QStringLiteral("Saving to mouse memory"));
+    EXPECT_TRUE(status->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return bar->isHidden(); }));
+    EXPECT_EQ(status->CurrentStage(), ApplyStatus::Stage::Saved);
+    EXPECT_EQ(status->Text(), QStringLiteral("Saved to mouse memory"));
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return status->isHidden(); },
+                          std::chrono::milliseconds(ApplyStatus::kSavedShownMs + 2000)));
+
+    // Pulled out in the middle: the dialog tells, and the band says nothing of success.
+    device->calls.clear();
+    device->failFrom = 3;
+    click("BSBTNAPPLY");
+    EXPECT_NE(window->LastApplyResult(), ApplyResult::Written);
+    test::runEventLoopFor(1500ms);
+    EXPECT_EQ(status->CurrentStage(), ApplyStatus::Stage::Idle);
+    EXPECT_FALSE(questions.isEmpty());
 }
 
 TEST_F(MainWindowTest, OkWithoutADeviceWarnsAndKeepsTheWindow) {

@@ -91,14 +91,17 @@ TEST_P(MenuEntryTest, WritesRowGroupCodeMenuIdAndData) {
     const auto same = [](const auto& x, const auto& y) {
         return std::memcmp(&x, &y, sizeof x) == 0;
     };
+    QString detail; // what the button shows under its caption
     switch (c.data) {
     case Data::Single:
         EXPECT_EQ(after.SingleKey.nKeyValue1, 0x41);
         EXPECT_EQ(pages.View().ButtonHints[3], QStringLiteral("A"));
+        detail = QStringLiteral("A");
         break;
     case Data::Combo:
         EXPECT_TRUE(same(after.ComboKey, dialogs.combo));
         EXPECT_EQ(pages.View().ButtonHints[3], QStringLiteral("Ctrl+C+V"));
+        detail = QStringLiteral("Ctrl+C+V");
         break;
     case Data::Basic: {
         TCOMBOKEYINFO preset{};
@@ -124,6 +127,7 @@ TEST_P(MenuEntryTest, WritesRowGroupCodeMenuIdAndData) {
     case Data::Fire:
         EXPECT_EQ(after.FireKey.nLoopCount, 7);
         EXPECT_EQ(after.FireKey.DelyValue, 90);
+        detail = QStringLiteral("\u00D77 \u00B7 90 ms");
         break;
     case Data::Disable:
         EXPECT_EQ(after.HIDCode.nKeyValue1, 0);
@@ -134,10 +138,12 @@ TEST_P(MenuEntryTest, WritesRowGroupCodeMenuIdAndData) {
         EXPECT_EQ(wideText(after.MacroKey.szMacroName),
                   c.id == 1102 ? QStringLiteral("Zoom") : QStringLiteral("Fire"));
         EXPECT_EQ(after.MacroKey.nMacroIndex, c.id - 1102);
+        detail = wideText(after.MacroKey.szMacroName);
         break;
     case Data::None:
         break;
     }
+    EXPECT_EQ(pages.View().ButtonDetails[3], detail);
     // The places of the other functions keep their old contents.
     if (c.data != Data::Single) {
         EXPECT_TRUE(same(after.SingleKey, before.SingleKey));
@@ -185,6 +191,7 @@ TEST_F(PagesTest, ClickOverASingleKeyKeepsItsDataAndDropsTheHint) {
     EXPECT_EQ(button(0).FunctionIndex, 0);
     pages.UpdateButtonHint(0);
     EXPECT_TRUE(pages.View().ButtonHints[0].isEmpty());
+    EXPECT_TRUE(pages.View().ButtonDetails[0].isEmpty());
 }
 
 TEST_F(PagesTest, TheButtonShowsItsMenuIdForTheMenuToMark) {
@@ -199,6 +206,8 @@ TEST_F(PagesTest, DefaultButtonsTakeTheirCaptionsFromTheirRows) {
     EXPECT_EQ(captions[5], QStringLiteral("DPI Switch"));
     EXPECT_EQ(captions[6], QStringLiteral("Fire Key(Multi-Click)"));
     EXPECT_TRUE(captions[8].isEmpty()); // beyond ButtonCount
+    EXPECT_EQ(pages.View().ButtonDetails[6], QStringLiteral("\u00D72 \u00B7 60 ms"));
+    EXPECT_EQ(pages.View().ButtonDetails[7], QStringLiteral("\u00D73 \u00B7 60 ms"));
 }
 
 // ---- Macros ----

@@ -2,6 +2,7 @@
 // the macro limit shows its message, the DPI, light, rate and pointer controls reach the
 // profile, tabs switch, and every visible text came through the translation.
 #include "config/pages/config_pages_view.h"
+#include "config/pages/mouse_top_view.h"
 #include "config/pages/page_controls.h"
 #include "config/pages/pages_fixture.h"
 #include "support/menu_choice.h"
@@ -49,7 +50,11 @@ protected:
     }
 
     QWidget window;
-    ConfigPagesView view{pages, &window};
+    // Addresses as an installation would set them; the build's own settings may set none.
+    ConfigPagesView view{pages, &window,
+                         HelpPageSettings{QStringLiteral("https://www.example.com/download"),
+                                          QStringLiteral("https://www.example.com"),
+                                          QStringLiteral("+1 000 000 0000")}};
 };
 
 TEST_F(PagesViewTest, EveryNamedControlIsThere) {
@@ -150,6 +155,7 @@ TEST_F(PagesViewTest, HoverShowsTheKeyAndTheHoverColours) {
     dialogs.combo = {0x43, 0, 0x56, 0, MOD_CTRL};
     choose(1, 7);
     auto* b = find<PageButton>("BtnSet2");
+    EXPECT_EQ(b->Detail(), QStringLiteral("Ctrl+C+V")); // shown without hovering too
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(b, &enter);
     EXPECT_EQ(b->toolTip(), QStringLiteral("Ctrl+C+V"));
@@ -176,6 +182,31 @@ TEST_F(PagesViewTest, LinkedDpiTracksAndTheLastStageOn) {
     EXPECT_EQ(mouse().CurrentCPIIndex, 3);
 }
 
+// The release of any mouse button over a level button runs its handler: a right or middle
+// click leaves the stage as it is and still sets the level count and the current stage.
+TEST_F(PagesViewTest, AnyMouseButtonsReleaseOnADpiLevelButtonRunsItsHandler) {
+    click("BtnCPI1"); // stage 0 off: stage 1 becomes the current one
+    const struct {
+        const char* level;
+        int stage;
+        Qt::MouseButton button;
+        bool off;
+    } cases[] = {{"BtnCPI1", 0, Qt::RightButton, true},
+                 {"BtnCPI2", 1, Qt::RightButton, false},
+                 {"BTNCPI3", 2, Qt::MiddleButton, false}};
+    for (const auto& c : cases) {
+        mouse().CPILevel = 2;
+        mouse().CurrentCPIIndex = 3;
+        state.SettingsModified = false;
+        QTest::mouseClick(find(c.level), c.button);
+        EXPECT_EQ(find<QAbstractButton>(c.level)->isChecked(), c.off) << c.level;
+        EXPECT_EQ(mouse().CPIState[c.stage].Enabled, c.off ? 0 : 1) << c.level;
+        EXPECT_EQ(mouse().CurrentCPIIndex, 1) << c.level;
+        EXPECT_EQ(dm->FCurrentProfileInfo.MouseSettingInfo.CPILevel, 4) << c.level;
+        EXPECT_TRUE(state.SettingsModified) << c.level;
+    }
+}
+
 TEST_F(PagesViewTest, ColourRatesAndPointerReachTheProfile) {
     click("BtnColor");
     click("RTC2");
@@ -189,6 +220,130 @@ TEST_F(PagesViewTest, ColourRatesAndPointerReachTheProfile) {
     click("BtnMainConfig");
     find<QSlider>("TrackMouseDBClick")->setValue(300);
     EXPECT_EQ(desktop.doubleClickTimes.back(), 800);
+}
+
+// The pointer column shows its values; the acceleration scale stays within its track and marks
+// the chosen level.
+TEST_F(PagesViewTest, ThePointerColumnShowsItsValues) {
+    pages.PointerTrackChanged(PointerTrack::PointerSpeed, 14);
+    pages.PointerTrackChanged(PointerTrack::ScrollSpeed, 5);
+    pages.PointerTrackChanged(PointerTrack::DoubleClick, 500);
+    pages.PointerTrackChanged(PointerTrack::Acceleration, 2);
+    EXPECT_EQ(find<QLabel>("LabelPointSpeedValue")->text(), QStringLiteral("14"));
+    EXPECT_EQ(find<QLabel>("LabelScrollSpeedValue")->text(), QStringLiteral("5"));
+    EXPECT_EQ(find<QLabel>("LabelDBClickValue")->text(), QStringLiteral("600 ms"));
+    EXPECT_EQ(mouse().DoubleClickSpeed, 600);
+
+    const QRect track = find("TrackAccele")->geometry();
+    QStringList levels;
+    for (const char* name :
+         {"LabelAcceleNone", "LabelAcceleLow", "LabelAcceleMiddle", "LabelAcceleHigh"}) {
+        auto* label = find<QLabel>(name);
+        EXPECT_GE(label->x(), track.left()) << name;
+        EXPECT_LE(label->geometry().right(), track.right()) << name;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+        if (label->font().bold()) {
+            levels << label->text();
+        }
+    }
+    EXPECT_EQ(levels, QStringList{QStringLiteral("Middle")});
+}
+
+// A stage that is off shows it on its tracks too; the light's colour is marked among the
+// squares and follows the profile shown.
+TEST_F(PagesViewTest, OffStagesAndTheChosenColourShow) {
+    click("BtnCPI2");
+    auto* off = find<QSlider>("TrackCPI2X");
+    EXPECT_FALSE(off->isEnabled());
+    EXPECT_NE(off->palette().color(QPalette::Disabled, QPalette::Highlight),
+              off->palette().color(QPalette::Active, QPalette::Highlight));
+
+    const auto chosen = [&] {
+        QStringList names;
+        for (int k = 1; k <= 7; ++k) {
+            const QString name = QStringLiteral("RTC%1").arg(k);
+            if (find<ColourSquare>(name.toUtf8().constData())->IsChosen()) {
+                names << name;
+            }
+        }
+        return names;
+    };
+    click("BtnColor");
+    EXPECT_EQ(chosen(), QStringList()); // the default's pure red is none of the squares
+    click("RTC5");
+    EXPECT_EQ(chosen(), QStringList{QStringLiteral("RTC5")});
+    auto other = stored(2);
+    other->MouseSettingInfo.LEDConfig.R = 0x0F;
+    other->MouseSettingInfo.LEDConfig.G = 0x0F;
+    other->MouseSettingInfo.LEDConfig.B = 0xBD;
+    dm->SaveBackToProfileInfo(*other, 2);
+    pages.ProfileButtonClicked(2);
+    EXPECT_EQ(chosen(), QStringList{QStringLiteral("RTC6")});
+}
+
+// Each assignment button's line ends on the button of the mouse it stands for; no two lines
+// cross or run close together, and none passes over another small button of the drawing.
+TEST_F(PagesViewTest, EachLeaderLineEndsOnItsMouseButton) {
+    const std::array<std::pair<const char*, const char*>, 8> places{{
+        {"BtnSet1", "button-left"},
+        {"BtnSet2", "button-right"},
+        {"BtnSet3", "button-wheel"},
+        {"BtnSet4", "button-side-front"},
+        {"BtnSet5", "button-side-back"},
+        {"BtnSet6", "button-dpi"},
+        {"BtnSet7", "button-thumb-front"},
+        {"BtnSet8", "button-thumb-back"},
+    }};
+    const QStringList small{"button-wheel",     "button-dpi",         "button-side-front",
+                            "button-side-back", "button-thumb-front", "button-thumb-back"};
+    auto* picture = find<MouseTopView>("ImageMouse");
+    auto* leaders = find<LeaderLines>("LeaderLines");
+    // Points every pixel along a path.
+    const auto along = [](const QList<QPointF>& path) {
+        QList<QPointF> points;
+        for (qsizetype k = 0; k + 1 < path.size(); ++k) {
+            const QLineF run(path[k], path[k + 1]);
+            for (qreal d = 0; d <= run.length(); d += 1) {
+                points << run.pointAt(d / std::max<qreal>(run.length(), 1));
+            }
+        }
+        return points;
+    };
+    std::vector<QList<QPointF>> paths;
+    for (const auto& [name, element] : places) {
+        const QList<QPointF> path = leaders->PathOf(find(name));
+        ASSERT_GE(path.size(), 2) << name;
+        const QRect button = find(name)->geometry();
+        EXPECT_NEAR(path.front().x(), button.right() + 4, 1) << name;
+        EXPECT_NEAR(path.front().y(), button.center().y(), 1) << name;
+        const QRectF target = picture->ButtonBounds(QString::fromLatin1(element));
+        ASSERT_FALSE(target.isEmpty()) << element;
+        EXPECT_TRUE(target.contains(path.back())) << name << " ends outside " << element;
+        for (const QString& other : small) {
+            if (other == QLatin1String(element)) {
+                continue;
+            }
+            const QRectF bounds = picture->ButtonBounds(other).adjusted(1, 1, -1, -1);
+            for (const QPointF& point : along(path)) {
+                if (bounds.contains(point)) {
+                    ADD_FAILURE() << name << " passes over " << other.toStdString();
+                    break;
+                }
+            }
+        }
+        paths.push_back(path);
+    }
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t j = i + 1; j < paths.size(); ++j) {
+            qreal closest = 1e9;
+            for (const QPointF& p : along(paths[i])) {
+                for (const QPointF& q : along(paths[j])) {
+                    closest = std::min(closest, QLineF(p, q).length());
+                }
+            }
+            EXPECT_GE(closest, 6) << places[i].first << " and " << places[j].first;
+        }
+    }
 }
 
 TEST_F(PagesViewTest, TabButtonsShowTheirPageAndOnlyThemselvesPressed) {
@@ -205,10 +360,24 @@ TEST_F(PagesViewTest, ModeAndProfileButtons) {
     EXPECT_TRUE(find<QAbstractButton>("BTNMODE2")->isChecked());
     EXPECT_FALSE(find<QAbstractButton>("BTNMODE1")->isChecked());
     EXPECT_EQ(device.modeSlots, std::vector<int>{1});
+    const auto badges = [&] {
+        QStringList shown;
+        for (const char* name : {"BTNMODE1", "BTNMODE2", "BSBTNPROFILE1", "BSBTNPROFILE2",
+                                 "BSBTNPROFILE3", "BSBTNPROFILE4", "BSBTNPROFILE5"}) {
+            shown << find<PageButton>(name)->Badge();
+        }
+        return shown;
+    };
+    EXPECT_EQ(badges(), (QStringList{"#1", "#2", "M1", "M2", "", "", ""}));
     click("BSBTNPROFILE4");
     EXPECT_TRUE(find<QAbstractButton>("BSBTNPROFILE4")->isChecked());
     EXPECT_FALSE(find<QAbstractButton>("BSBTNPROFILE2")->isChecked());
     EXPECT_EQ(dm->FAllProfileSettingInfo.ReservedData.IntegerData[2], 3);
+    // Mode2 now goes to profile 4: its button and the profile buttons say so at once.
+    EXPECT_EQ(badges(), (QStringList{"#1", "#4", "M1", "", "", "M2", ""}));
+    click("BTNMODE1");
+    click("BSBTNPROFILE4");
+    EXPECT_EQ(badges(), (QStringList{"#4", "#4", "", "", "", "M1+2", ""}));
 }
 
 // Every text a user can see is shown through the translation, so a language switch reaches
@@ -239,12 +408,30 @@ TEST_F(PagesViewTest, EveryVisibleTextCameThroughTheTranslation) {
     }
     untranslated.removeDuplicates();
     untranslated.sort();
-    // Menu captions (already translated), DPI numbers and the help page's settings.
-    EXPECT_EQ(untranslated, (QStringList{"BtnSet1", "BtnSet2", "BtnSet3", "BtnSet4", "BtnSet5",
-                                         "BtnSet6", "BtnSet7", "BtnSet8", "LabelCompanyWebsite",
-                                         "LabelServiceCall", "LabelWebsite", "TxtCPI1XNum",
-                                         "TxtCPI1YNum", "TxtCPI2XNum", "TxtCPI2YNum", "TxtCPI3XNum",
-                                         "TxtCPI3YNum", "TxtCPI4XNum", "TxtCPI4YNum"}));
+    // Menu captions (already translated), the pointer values, DPI numbers and the help page's
+    // settings.
+    EXPECT_EQ(untranslated, (QStringList{"BtnSet1",
+                                         "BtnSet2",
+                                         "BtnSet3",
+                                         "BtnSet4",
+                                         "BtnSet5",
+                                         "BtnSet6",
+                                         "BtnSet7",
+                                         "BtnSet8",
+                                         "LabelCompanyWebsite",
+                                         "LabelDBClickValue",
+                                         "LabelPointSpeedValue",
+                                         "LabelScrollSpeedValue",
+                                         "LabelServiceCall",
+                                         "LabelWebsite",
+                                         "TxtCPI1XNum",
+                                         "TxtCPI1YNum",
+                                         "TxtCPI2XNum",
+                                         "TxtCPI2YNum",
+                                         "TxtCPI3XNum",
+                                         "TxtCPI3YNum",
+                                         "TxtCPI4XNum",
+                                         "TxtCPI4YNum"}));
 }
 
 } // namespace
@@ -321,6 +508,41 @@ TEST_F(PagesViewTest, TheOptionsMenuShowsItsChecks) {
 
 namespace tzgm::test {
 namespace {
+
+// A row of the help page whose value the installation does not set is left out whole, so the
+// page never shows an address or number that is not there; the rows that are set stay.
+TEST_F(PagesViewTest, TheHelpPageLeavesOutEveryRowThatIsNotSet) {
+    const struct {
+        HelpPageSettings settings;
+        QStringList shown;
+    } cases[] = {
+        {{}, {}},
+        {{QString(), QStringLiteral("https://maker.test"), QString()},
+         {"LabelCompanyTitle", "LabelCompanyWebsite", "BSBTNGOCOMPANYWEBSITE"}},
+        {{QStringLiteral("https://maker.test/update"), QString(), QStringLiteral("123")},
+         {"LabelUpdateTitle", "LabelWebsite", "BSBTNGOUPDATE", "LabelServiceTitle",
+          "LabelServiceCall"}},
+    };
+    const QStringList rows{"LabelUpdateTitle",  "LabelWebsite",        "BSBTNGOUPDATE",
+                           "LabelCompanyTitle", "LabelCompanyWebsite", "BSBTNGOCOMPANYWEBSITE",
+                           "LabelServiceTitle", "LabelServiceCall"};
+    for (const auto& c : cases) {
+        QWidget other;
+        other.resize(819, 595);
+        ConfigPagesView otherView(pages, &other, c.settings);
+        otherView.Initialize();
+        other.show();
+        pages.SelectMainTab(3);
+        QStringList shown;
+        for (const QString& row : rows) {
+            if (namedControl<QWidget>(other, row.toUtf8().constData())->isVisible()) {
+                shown << row;
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(namedControl<QWidget>(other, "LabelHelpText")->isVisible());
+    }
+}
 
 TEST_F(PagesViewTest, TheHelpPagesLinkButtonsOpenTheirAddresses) {
     pages.SelectMainTab(3);

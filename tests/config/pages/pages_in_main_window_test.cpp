@@ -11,10 +11,12 @@
 #include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
 #include "support/named_control.h"
+#include "uikit/dialogs/modal_run.h"
 #include "uikit/language/nx_language.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -194,6 +196,40 @@ TEST_F(PagesInMainWindow, TheWindowsDialogsAnswerThePages) {
     EXPECT_TRUE(windowDialogs.AskYesNo(QStringLiteral("T"), QStringLiteral("Yes?")));
     EXPECT_FALSE(windowDialogs.AskYesNo(QStringLiteral("T"), QStringLiteral("No?")));
     EXPECT_EQ(shown, (QStringList{"T|Yes?", "T|No?"}));
+}
+
+// The restore question's text asks the user to select "YES": its answers are Yes and No, in
+// the window's language, and only Yes restores.
+TEST_F(PagesInMainWindow, TheRestoreQuestionAnswersYesOrNo) {
+    WindowPageDialogs windowDialogs(window.get());
+    const auto answer = [&](bool yes) {
+        QString captions;
+        uikit::ScopedModalDialogHook hook([&](QDialog& dialog) {
+            auto* yesButton = namedControl<QAbstractButton>(dialog, "BtnOK");
+            auto* noButton = namedControl<QAbstractButton>(dialog, "BSBTNCANCEL");
+            captions = yesButton->text() + u'/' + noButton->text();
+            (yes ? yesButton : noButton)->click();
+        });
+        EXPECT_EQ(windowDialogs.AskYesNo(QStringLiteral("Restore to default"), QStringLiteral("?")),
+                  yes);
+        return captions;
+    };
+    EXPECT_EQ(answer(true), QStringLiteral("Yes/No"));
+    EXPECT_EQ(answer(false), QStringLiteral("Yes/No"));
+
+    uikit::TnxLanguage& nx = window->Language();
+    if (nx.Languages().size() < 2) {
+        GTEST_SKIP() << "no nx.local beside the programs";
+    }
+    window->DM().FAllProfileSettingInfo.CurrentLanguage = 1;
+    window->ApplyLanguage();
+    QString yes;
+    QString no;
+    ASSERT_TRUE(nx.Languages()[1].lookUp(u"Yes", &yes));
+    ASSERT_TRUE(nx.Languages()[1].lookUp(u"No", &no));
+    EXPECT_NE(yes, QStringLiteral("Yes"));
+    EXPECT_EQ(answer(false), yes + u'/' + no);
+    EXPECT_EQ(answer(true), yes + u'/' + no);
 }
 
 } // namespace

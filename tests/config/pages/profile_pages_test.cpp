@@ -65,6 +65,12 @@ TEST_F(PagesTest, Mode2WithoutTheMouseSendsNothingButShowsItsProfile) {
 }
 
 TEST_F(PagesTest, AModeWithABadBindingIsCorrected) {
+    pages.HiddenModeButtonClicked(0);
+    pages.MemorySlotMenuClicked(4); // slot 0 holds profile 4 ...
+    EXPECT_EQ(pages.View().Mode1Label, QStringLiteral("Profile #4"));
+    dm->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile] = 9;
+    pages.ModeButtonClicked(0); // ... until its binding is damaged and corrected
+    EXPECT_EQ(pages.View().Mode1Label, QStringLiteral("Profile #1"));
     dm->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode2Profile] = 7;
     pages.ModeButtonClicked(1);
     EXPECT_EQ(dm->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode2Profile], 1);
@@ -82,7 +88,14 @@ TEST_F(PagesTest, AProfileButtonUnderMode2BindsThatProfileToSlot1) {
     EXPECT_EQ(dm->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode2Profile], 3);
     EXPECT_EQ(dm->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile], 0);
     EXPECT_EQ(pages.View().ProfileButton, 3);
-    EXPECT_EQ(pages.View().Mode2Label, QStringLiteral("Profile #2")); // labels follow the menu only
+    // The slot's label names the profile Apply will write into it.
+    EXPECT_EQ(pages.View().Mode2Label, QStringLiteral("Profile #4"));
+    EXPECT_EQ(pages.View().Mode1Label, QStringLiteral("Profile #1"));
+    EXPECT_EQ(pages.View().SlotProfiles, (std::array<int, 2>{0, 3}));
+    pages.ModeButtonClicked(0);
+    pages.ProfileButtonClicked(4);
+    EXPECT_EQ(pages.View().Mode1Label, QStringLiteral("Profile #5"));
+    EXPECT_EQ(pages.View().SlotProfiles, (std::array<int, 2>{4, 3}));
 }
 
 TEST_F(PagesTest, TheMemorySlotMenuBindsLabelsAndSavesTheSettingsAtOnce) {

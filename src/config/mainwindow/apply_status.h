@@ -1,0 +1,37 @@
+#pragma once
+// The bottom band's word on Apply, under OK, APPLY and CANCEL: "Saving to mouse memory" while
+// the progress bar runs, and for a few seconds after it a note that the mouse took the
+// settings. A failure says so in its own dialog, so the note only ever tells of success.
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+namespace tzgm::config {
+
+class ApplyStatus : public QWidget {
+    Q_OBJECT
+public:
+    enum class Stage { Idle, Saving, Saved };
+    // How long the note of a finished Apply stays.
+    static constexpr int kSavedShownMs = 4000;
+
+    explicit ApplyStatus(QWidget* Parent);
+
+    void ShowSaving();
+    void ShowSaved();
+    void Clear();
+    Stage CurrentStage() const { return FStage; }
+    // The text shown now, in the current language; empty when idle.
+    QString Text() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void SetStage(Stage Value);
+
+    Stage FStage = Stage::Idle;
+    QTimer FSavedTimer;
+};
+
+} // namespace tzgm::config

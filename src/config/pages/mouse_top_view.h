@@ -1,0 +1,38 @@
+#pragma once
+// The mouse of the main page seen from above, drawn from the skin's top view, and where on it
+// each physical button lies, so that the assignment buttons' leader lines can end on them.
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QSvgRenderer;
+
+namespace tzgm::config {
+
+class MouseTopView : public QWidget {
+public:
+    explicit MouseTopView(QWidget* Parent = nullptr);
+    ~MouseTopView() override;
+
+    // The drawing's own units (its view box), 240 x 380.
+    QSizeF NaturalSize() const;
+    // A point of the drawing in the parent's coordinates, the drawing fitted into the widget.
+    QPointF MapToParent(QPointF ViewPoint) const;
+    // The bounds of one of the drawing's buttons ("button-left", "button-wheel", ...) in the
+    // parent's coordinates; empty when the drawing has no such button.
+    QRectF ButtonBounds(const QString& Element) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    // Where the view box lies in the widget.
+    QRectF FittedRect() const;
+
+    std::unique_ptr<QSvgRenderer> FRenderer;
+};
+
+} // namespace tzgm::config
