@@ -234,8 +234,12 @@ TEST_F(WindowMessageLimitsTest, AClientThatNeverReadsIsDroppedAtTheCapWhileOther
 TEST_F(WindowMessageLimitsTest, AFloodOfPostsFromOneProcessLeavesAnothersSendsAnswered) {
     handlerWork = 500us;
     serve();
-    // Pipelined, with every reply read: 10 s of handler work if all were queued.
+    // Pipelined, with every reply read: 10 s of handler work if all were queued. At most
+    // kAhead requests go out before their replies are read, so the flood keeps reading as a
+    // client that wants its answers does, however slowly this process is scheduled; a client
+    // that stops reading is the test above.
     constexpr int kPosts = 20000;
+    constexpr std::size_t kAhead = 1000;
     std::vector<unsigned char> requests(kPosts * kWindowRequestSize);
     for (int i = 0; i < kPosts; ++i) {
         const WindowRequestBytes post = postRequest();
@@ -253,13 +257,19 @@ TEST_F(WindowMessageLimitsTest, AFloodOfPostsFromOneProcessLeavesAnothersSendsAn
         long long refused = 0;
         long long answered = 0;
         while (answered < kPosts) {
-            pollfd p{fd, static_cast<short>(POLLIN | (written < requests.size() ? POLLOUT : 0)), 0};
+            const std::size_t sentRequests = written / kWindowRequestSize;
+            const bool mayWrite = written < requests.size() &&
+                                  sentRequests < static_cast<std::size_t>(answered) + kAhead;
+            pollfd p{fd, static_cast<short>(POLLIN | (mayWrite ? POLLOUT : 0)), 0};
             if (::poll(&p, 1, 30000) <= 0) {
                 return -2LL;
             }
             if ((p.revents & POLLOUT) != 0) {
-                const ssize_t n = ::send(fd, requests.data() + written, requests.size() - written,
-                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+                const std::size_t room =
+                    (static_cast<std::size_t>(answered) + kAhead) * kWindowRequestSize - written;
+                const ssize_t n =
+                    ::send(fd, requests.data() + written, std::min(room, requests.size() - written),
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
                 written += n > 0 ? static_cast<std::size_t>(n) : 0;
             }
             if ((p.revents & (POLLIN | POLLHUP)) != 0) {
