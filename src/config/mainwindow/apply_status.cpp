@@ -33,10 +33,17 @@ void ApplyStatus::Clear() {
     SetStage(Stage::Idle);
 }
 
+void ApplyStatus::SetStandingNote(const QString& SourceText) {
+    FStandingNote = SourceText;
+    SetStage(FStage);
+}
+
 void ApplyStatus::SetStage(Stage Value) {
-    FSavedTimer.stop();
+    if (Value != Stage::Saved) {
+        FSavedTimer.stop();
+    }
     FStage = Value;
-    setVisible(FStage != Stage::Idle);
+    setVisible(FStage != Stage::Idle || !FStandingNote.isEmpty());
     update();
 }
 
@@ -49,11 +56,11 @@ QString ApplyStatus::Text() const {
     case Stage::Idle:
         break;
     }
-    return {};
+    return FStandingNote.isEmpty() ? QString() : uikit::Translate(FStandingNote);
 }
 
 void ApplyStatus::paintEvent(QPaintEvent*) {
-    if (FStage == Stage::Idle) {
+    if (Text().isEmpty()) {
         return;
     }
     QPainter painter(this);
@@ -67,9 +74,16 @@ void ApplyStatus::paintEvent(QPaintEvent*) {
     // Mark and text centred together under the three buttons.
     const qreal left = (width() - mark - spacing - textWidth) / 2;
     const QRectF markBox(left, (height() - mark) / 2, mark, mark);
-    painter.setPen(QPen(theme::Accent(), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QColor markColour = FStage == Stage::Idle ? theme::Warning() : theme::Accent();
+    painter.setPen(QPen(markColour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    if (FStage == Stage::Saving) {
+    if (FStage == Stage::Idle) {
+        // An exclamation mark in a ring: something this desktop does not do.
+        painter.drawEllipse(markBox.adjusted(1, 1, -1, -1));
+        const qreal cx = markBox.center().x();
+        painter.drawLine(QPointF(cx, markBox.top() + 3.5), QPointF(cx, markBox.center().y() + 1));
+        painter.drawPoint(QPointF(cx, markBox.bottom() - 3.2));
+    } else if (FStage == Stage::Saving) {
         // A ring with a gap: work under way.
         painter.drawArc(markBox.adjusted(1, 1, -1, -1), 90 * 16, -270 * 16);
     } else {

@@ -2,6 +2,8 @@
 // The bottom band's word on Apply, under OK, APPLY and CANCEL: "Saving to mouse memory" while
 // the progress bar runs, and for a few seconds after it a note that the mouse took the
 // settings. A failure says so in its own dialog, so the note only ever tells of success.
+// Between Applies it may hold a standing note on what Apply cannot do here (a desktop that
+// does not take the pointer settings).
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -20,8 +22,11 @@ public:
     void ShowSaving();
     void ShowSaved();
     void Clear();
+    // The note shown while no Apply is under way, as its source text (translated when shown);
+    // empty for none.
+    void SetStandingNote(const QString& SourceText);
     Stage CurrentStage() const { return FStage; }
-    // The text shown now, in the current language; empty when idle.
+    // The text shown now, in the current language; the standing note (or nothing) when idle.
     QString Text() const;
 
 protected:
@@ -32,6 +37,7 @@ private:
 
     Stage FStage = Stage::Idle;
     QTimer FSavedTimer;
+    QString FStandingNote;
 };
 
 } // namespace tzgm::config

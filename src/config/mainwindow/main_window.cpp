@@ -74,6 +74,7 @@ static_assert(kBottomBarWidth >= kBottomAreaWidth, "the bottom rows must fit bes
 const QString kWarningTitle = QStringLiteral("Warning!");
 const QString kSaveQuestion =
     QStringLiteral("The mouse setting has been changed, save the current setting anyway?");
+const QString kPointerNotTakenText = QStringLiteral("This desktop ignores pointer settings");
 const QString kStartupErrorsText =
     QStringLiteral("Some stored settings could not be read and were replaced by defaults:");
 
@@ -264,10 +265,20 @@ void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
     // queue, after the window may have gone.
     QPointer<TqdGMConfigMain> self(this);
     FPageDesktop = std::make_unique<PlatformPageDesktop>(
-        *FPointer, [self](unsigned msg, qint64 wParam, qint64 lParam) {
+        *FPointer,
+        [self](unsigned msg, qint64 wParam, qint64 lParam) {
             if (self) {
                 self->HandleWindowMessage(msg, wParam, lParam);
             }
+        },
+        // The pages set the double-click time while the window is still being built: the
+        // note waits for the band that shows it.
+        [self](const QString&) {
+            QTimer::singleShot(0, self, [self] {
+                if (self && self->FApplyStatus) {
+                    self->FApplyStatus->SetStandingNote(kPointerNotTakenText);
+                }
+            });
         });
     FPageLanguage = std::make_unique<NxPageLanguage>(*nxLanguage1);
     FPages = std::make_unique<ConfigPages>(FDM, FState, *dialogs, *FPageDevice, *FPageDesktop,

@@ -198,6 +198,25 @@ TEST_F(MainWindowTest, TheBottomBandSaysApplyIsSavingAndThenThatItSaved) {
     EXPECT_FALSE(questions.isEmpty());
 }
 
+// A desktop that does not take the pointer settings is told once, in the band under the
+// Apply buttons, between Applies; it never goes to standard error.
+TEST_F(MainWindowTest, ADesktopThatDoesNotTakeThePointerSettingsIsToldInTheWindow) {
+    pointer->setAnswer(platform::PointerStatus::NotSupported);
+    create();
+    auto* status = window->findChild<ApplyStatus*>(QStringLiteral("ApplyStatus"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return status->isVisible(); }));
+    EXPECT_EQ(status->CurrentStage(), ApplyStatus::Stage::Idle);
+    EXPECT_EQ(status->Text(), QStringLiteral("This desktop ignores pointer settings"));
+
+    ScopedPauseHandler noWait([](int) {});
+    click("BSBTNAPPLY");
+    ASSERT_TRUE(waitUntil([&] { return status->CurrentStage() == ApplyStatus::Stage::Saved; }));
+    status->Clear();
+    EXPECT_TRUE(status->isVisible()) << "the note comes back once Apply has said its word";
+    EXPECT_EQ(status->Text(), QStringLiteral("This desktop ignores pointer settings"));
+}
+
 TEST_F(MainWindowTest, OkWithoutADeviceWarnsAndKeepsTheWindow) {
     device->present = false;
     create();
