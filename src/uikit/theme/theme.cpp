@@ -75,7 +75,9 @@ QFont UiFont(int pixelSize, bool bold) {
     QFont font;
     font.setFamilies(Families());
     font.setPixelSize(qMax(1, pixelSize));
-    font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
+    // Bold, not a lighter cut: the CJK faces have one weight, and the font engine draws them
+    // heavier only for a bold request, so a semi-bold Chinese heading would read as plain text.
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
