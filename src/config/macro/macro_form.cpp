@@ -36,7 +36,7 @@ const QString kListStyle =
                    "QListWidget::item { height: 19px; padding-left: 4px; }"
                    "QListWidget::item:hover { background: #262A33; }"
                    "QListWidget::item:selected { background: #00384A; color: #00C2FF; }"
-                   "QListWidget:disabled { color: #5A606B; }");
+                   "QListWidget:disabled { color: #858B96; }");
 
 const QString kEditStyle =
     QStringLiteral("QLineEdit { background: #1C1F26; color: #E6E8EC; border: 1px solid #00C2FF;"
@@ -223,7 +223,7 @@ void TFrmMacro::buildForm() {
     BoxMacroLoop->setFont(theme::NumberFont(13, true));
     BoxMacroLoop->setStyleSheet(
         QStringLiteral("QSpinBox { background: #0E1014; color: #E6E8EC; border: 1px solid #2A2E37;"
-                       " border-radius: 6px; } QSpinBox:disabled { color: #5A606B; }"));
+                       " border-radius: 6px; } QSpinBox:disabled { color: #858B96; }"));
     BoxMacroLoop->setGeometry(130, 162, 80, 28);
     BoxMacroLoop->setEnabled(false);
     connect(BoxMacroLoop, &QSpinBox::valueChanged, this, &TFrmMacro::BoxMacroLoopChange);

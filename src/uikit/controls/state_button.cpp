@@ -81,6 +81,21 @@ void TvgBitmapStateButton::Clicked() {
     }
 }
 
+theme::ControlState ControlStateOf(TvgBitmapStateButton::State State) {
+    using S = TvgBitmapStateButton::State;
+    switch (State) {
+    case S::Normal:
+        return theme::ControlState::Normal;
+    case S::Hot:
+        return theme::ControlState::Hot;
+    case S::Down:
+        return theme::ControlState::Pressed;
+    case S::Disabled:
+        break;
+    }
+    return theme::ControlState::Disabled;
+}
+
 void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect,
                            TvgBitmapStateButton::State State) {
     using S = TvgBitmapStateButton::State;
@@ -88,31 +103,11 @@ void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect,
     Painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = Rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = theme::kCornerRadius;
+    const theme::ButtonFace face = theme::ButtonFaceOf(ControlStateOf(State));
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    QColor edge;
-    switch (State) {
-    case S::Normal:
-        fill.setColorAt(0, QColor(0x2B, 0x30, 0x3A));
-        fill.setColorAt(1, QColor(0x22, 0x26, 0x2E));
-        edge = QColor(0x3A, 0x40, 0x4C);
-        break;
-    case S::Hot:
-        fill.setColorAt(0, QColor(0x30, 0x37, 0x43));
-        fill.setColorAt(1, QColor(0x26, 0x2B, 0x34));
-        edge = theme::Accent();
-        break;
-    case S::Down:
-        fill.setColorAt(0, theme::PressedSurface());
-        fill.setColorAt(1, QColor(0x12, 0x15, 0x1A));
-        edge = theme::Accent();
-        break;
-    case S::Disabled:
-        fill.setColorAt(0, QColor(0x1E, 0x21, 0x28));
-        fill.setColorAt(1, QColor(0x1E, 0x21, 0x28));
-        edge = theme::Border();
-        break;
-    }
-    Painter.setPen(QPen(edge, 1));
+    fill.setColorAt(0, face.top);
+    fill.setColorAt(1, face.bottom);
+    Painter.setPen(QPen(face.edge, 1));
     Painter.setBrush(fill);
     Painter.drawRoundedRect(r, radius, radius);
     if (State == S::Hot || State == S::Down) {
@@ -155,11 +150,10 @@ void TvgBitmapStateButton::paintEvent(QPaintEvent*) {
         PaintStateButtonStyle(painter, QRectF(rect()), state);
     }
     if (!text().isEmpty()) {
-        QColor colour = FTextColor.isValid() ? FTextColor : theme::Text();
+        const theme::ButtonFace face = theme::ButtonFaceOf(ControlStateOf(state));
+        QColor colour = FTextColor.isValid() ? FTextColor : face.text;
         if (state == State::Disabled) {
-            colour = theme::TextDisabled();
-        } else if (!FTextColor.isValid() && state == State::Down) {
-            colour = theme::Accent();
+            colour = face.text;
         }
         painter.setPen(colour);
         painter.setFont(font());

@@ -2,6 +2,8 @@
 // TvgBitmapStateButton: a button drawn from pictures of its states (normal, hot, pressed and
 // disabled). Without pictures it draws the suite's button style, named as the forms name it
 // ("MyStateBtn").
+#include "uikit/theme/theme.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
@@ -64,5 +66,7 @@ private:
 // The style's drawing of a button state, for the button and for pictures of button groups.
 void PaintStateButtonStyle(class QPainter& Painter, const QRectF& Rect,
                            TvgBitmapStateButton::State State);
+// The theme's name of a button state.
+theme::ControlState ControlStateOf(TvgBitmapStateButton::State State);
 
 } // namespace tzgm::uikit

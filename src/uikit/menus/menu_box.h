@@ -149,4 +149,10 @@ private:
     bool FUpdating = false;
 };
 
+// What a row is drawn on: its highlight's fill from the menu's parameters (the kit's palette
+// without them), and the colour that fill makes under the text. The text keeps its own colour
+// where that is readable there (theme::ReadableInk).
+QColor RowFill(const TMenuParams* Look, TnxMenuBox::Highlight Highlight);
+QColor RowBackground(const TMenuParams* Look, const QColor& Fill);
+
 } // namespace tzgm::uikit

@@ -36,7 +36,8 @@ QColor TextSecondary() {
     return QColor(0x9A, 0xA1, 0xAD);
 }
 QColor TextDisabled() {
-    return QColor(0x5A, 0x60, 0x6B);
+    // Dimmer than the secondary text, yet readable on every surface a disabled control shows.
+    return QColor(0x85, 0x8B, 0x96);
 }
 QColor Accent() {
     return QColor(0x00, 0xC2, 0xFF);
@@ -54,6 +55,24 @@ QColor HotSurface() {
 }
 QColor PressedSurface() {
     return QColor(0x0E, 0x10, 0x14);
+}
+QColor SelectedSurface() {
+    return QColor(0x00, 0x38, 0x4A);
+}
+
+ButtonFace ButtonFaceOf(ControlState state) {
+    switch (state) {
+    case ControlState::Normal:
+        return {QColor(0x2B, 0x30, 0x3A), QColor(0x22, 0x26, 0x2E), QColor(0x3A, 0x40, 0x4C),
+                Text()};
+    case ControlState::Hot:
+        return {QColor(0x30, 0x37, 0x43), QColor(0x26, 0x2B, 0x34), Accent(), Text()};
+    case ControlState::Pressed:
+        return {PressedSurface(), QColor(0x12, 0x15, 0x1A), Accent(), Accent()};
+    case ControlState::Disabled:
+        break;
+    }
+    return {QColor(0x1E, 0x21, 0x28), QColor(0x1E, 0x21, 0x28), Border(), TextDisabled()};
 }
 
 namespace {

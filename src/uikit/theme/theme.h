@@ -27,6 +27,19 @@ QColor AccentGlow(); // the accent at 35 % opacity
 QColor Warning();
 QColor HotSurface();
 QColor PressedSurface();
+// A chosen row of a list: the accent, dimmed, under accent text.
+QColor SelectedSurface();
+
+// The states every control draws, and the faces of the suite's button style in them (a
+// vertical gradient from top to bottom, and the edge around it).
+enum class ControlState { Normal, Hot, Pressed, Disabled };
+struct ButtonFace {
+    QColor top;
+    QColor bottom;
+    QColor edge;
+    QColor text;
+};
+ButtonFace ButtonFaceOf(ControlState state);
 
 constexpr int kCornerRadius = 6;
 constexpr int kGlowWidth = 7;
