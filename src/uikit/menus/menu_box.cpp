@@ -571,6 +571,13 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
     const bool showMark =
         Row.IsChecked() || (Row.IsSelected() && (!root || root->MenuShowSelectedCheckMark));
     const QRectF check(bounds.left(), bounds.top(), kCheckColumn, bounds.height());
+    if (!showMark && Row.IsExtender() && Row.HoldsSelection()) {
+        Painter.save();
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(root ? root->ItemCheckFill : theme::Accent());
+        Painter.drawEllipse(check.center() + QPointF(2, 0), 3.0, 3.0);
+        Painter.restore();
+    }
     if (showMark) {
         if (root && HasPicture(root->ItemCheckImage)) {
             const QSizeF s = QSizeF(root->ItemCheckImage.size())
@@ -587,7 +594,7 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
             tick.lineTo(c + QPointF(-m * 0.12, m * 0.32));
             tick.lineTo(c + QPointF(m * 0.45, -m * 0.34));
             Painter.save();
-            Painter.setPen(QPen(root ? root->ItemCheckFill : theme::Accent(), 2.0, Qt::SolidLine,
+            Painter.setPen(QPen(root ? root->ItemCheckFill : theme::Accent(), 2.2, Qt::SolidLine,
                                 Qt::RoundCap, Qt::RoundJoin));
             Painter.drawPath(tick);
             Painter.restore();
@@ -604,9 +611,12 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
         chevron.lineTo(c + QPointF(2.5, 0));
         chevron.lineTo(c + QPointF(-2.5, 4.5));
         Painter.save();
-        const QColor mark =
+        QColor mark =
             root ? root->ItemExtenderFill
                  : (highlight == Highlight::Hover ? theme::Text() : theme::TextSecondary());
+        if (Row.HoldsSelection()) {
+            mark = root ? root->ItemCheckFill : theme::Accent();
+        }
         Painter.setPen(QPen(mark, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         Painter.drawPath(chevron);
         Painter.restore();

@@ -41,6 +41,10 @@ public:
     void SetIsSelected(bool Value);
     bool IsExtender() const { return FIsExtender; }
     void SetIsExtender(bool Value) { FIsExtender = Value; }
+    // An extender whose levels below hold the menu's chosen entry: the way to it is marked, so
+    // the current choice shows even while its level is closed.
+    bool HoldsSelection() const { return FHoldsSelection; }
+    void SetHoldsSelection(bool Value) { FHoldsSelection = Value; }
 
     // Width of Str in the row's font on one line.
     double TextWidth(const QString& Str) const;
@@ -52,6 +56,7 @@ private:
     bool FIsChecked = false;
     bool FIsSelected = false;
     bool FIsExtender = false;
+    bool FHoldsSelection = false;
 };
 
 class TnxMenuBox : public QWidget {
