@@ -1,5 +1,7 @@
 #include "uikit/theme/theme.h"
 
+#include "uikit/theme/kit_style.h"
+
 #include <QApplication>
 #include <QCache>
 #include <QHash>
@@ -218,6 +220,7 @@ void ApplyTo(QApplication& app) {
     palette.setColor(QPalette::Disabled, QPalette::WindowText, TextDisabled());
     palette.setColor(QPalette::Disabled, QPalette::Text, TextDisabled());
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, TextDisabled());
+    app.setStyle(new KitStyle);
     app.setPalette(palette);
     app.setFont(UiFont(13));
     app.setStyleSheet(QStringLiteral("QToolTip { color: #E6E8EC; background: #1C1F26; "

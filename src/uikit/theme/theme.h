@@ -65,7 +65,7 @@ void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius = kCornerRad
 // The soft accent glow around a shape, drawn outside rect.
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
 
-// Palette, default font and tool-tip look for the application.
+// Style (the kit's indicators), palette, default font and tool-tip look for the application.
 void ApplyTo(QApplication& app);
 
 } // namespace tzgm::uikit::theme
