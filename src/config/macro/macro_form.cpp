@@ -3,6 +3,7 @@
 #include "uikit/dialogs/modal_run.h"
 
 #include "core/input/nx_hook.h"
+#include "uikit/dialogs/dialog_template.h"
 #include "uikit/dialogs/message_dialog.h"
 #include "uikit/language/translate.h"
 #include "uikit/menus/menu_popup.h"
@@ -104,15 +105,14 @@ void TFrmMacro::buildForm() {
 
     auto* minimise = new StateButton(QStringLiteral("BSBTNMIN"), QString(), this);
     minimise->setGlyph(StateButton::Glyph::Minimise);
-    minimise->setGeometry(695, 8, 24, 22);
     connect(minimise, &QAbstractButton::clicked, this, [this] { // BSBTNMINClick
         QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : this;
         main->showMinimized();
     });
     auto* close = new StateButton(QStringLiteral("BSBTNCLOSE"), QString(), this);
     close->setGlyph(StateButton::Glyph::Close);
-    close->setGeometry(723, 8, 24, 22);
     connect(close, &QAbstractButton::clicked, this, &FormDialog::reject); // BSBTNCLOSEClick
+    uikit::DialogTemplate::PlaceTitleGlyphs(*this, {close, minimise});
 
     Heading(QStringLiteral("Label10"), QStringLiteral("Macro List"), this, QRect(20, 68, 227, 22),
             15);
@@ -128,7 +128,7 @@ void TFrmMacro::buildForm() {
     // The macro list with its name box.
     ListBoxMacroList = new QListWidget(this);
     ListBoxMacroList->setObjectName(QStringLiteral("ListBoxMacroList"));
-    ListBoxMacroList->setGeometry(20, 116, 227, 304);
+    ListBoxMacroList->setGeometry(20, 116, 227, 296);
     ListBoxMacroList->setStyleSheet(kListStyle);
     ListBoxMacroList->setFont(theme::FormFont(QStringLiteral("Tahoma"), 12));
     ListBoxMacroList->setUniformItemSizes(true);
@@ -157,16 +157,16 @@ void TFrmMacro::buildForm() {
             [this] { ShowSelectedMacro(); }); // ListBoxMacroListClick
 
     BSBTNNEW = new StateButton(QStringLiteral("BSBTNNEW"), QStringLiteral("NEW"), this);
-    BSBTNNEW->setGeometry(20, 430, 110, 30);
+    BSBTNNEW->setGeometry(20, 422, 110, 30);
     connect(BSBTNNEW, &QAbstractButton::clicked, this, &TFrmMacro::NewMacro);
     BSBTNDELETE = new StateButton(QStringLiteral("BSBTNDELETE"), QStringLiteral("DELETE"), this);
-    BSBTNDELETE->setGeometry(137, 430, 110, 30);
+    BSBTNDELETE->setGeometry(137, 422, 110, 30);
     connect(BSBTNDELETE, &QAbstractButton::clicked, this, &TFrmMacro::DeleteSelectedMacro);
 
     // The event list with its delay editor.
     ListBoxMacroKey = new QListWidget(this);
     ListBoxMacroKey->setObjectName(QStringLiteral("ListBoxMacroKey"));
-    ListBoxMacroKey->setGeometry(265, 116, 242, 344);
+    ListBoxMacroKey->setGeometry(265, 116, 242, 336);
     ListBoxMacroKey->setStyleSheet(kListStyle);
     ListBoxMacroKey->setFont(theme::FormFont(QStringLiteral("Tahoma"), 12));
     ListBoxMacroKey->setMouseTracking(true);
@@ -181,7 +181,7 @@ void TFrmMacro::buildForm() {
     // The options column.
     PanelMaroEdit = new QWidget(this);
     PanelMaroEdit->setObjectName(QStringLiteral("PanelMaroEdit"));
-    PanelMaroEdit->setGeometry(525, 94, 210, 366);
+    PanelMaroEdit->setGeometry(525, 94, 210, 358);
     Heading(QStringLiteral("Label15"), QStringLiteral("More options for professtional users"),
             PanelMaroEdit, QRect(0, 0, 210, 18), 11, true);
     Heading(QStringLiteral("Label16"), QStringLiteral("RECORD OPTIONS"), PanelMaroEdit,
@@ -258,11 +258,12 @@ void TFrmMacro::buildForm() {
                 [this, tag] { BtnInsertDelayClick(tag); });
     }
 
-    (new StateButton(QStringLiteral("BSBTNOK"), QStringLiteral("OK"), this, kModalResultOK))
-        ->setGeometry(525, 474, 100, 32);
-    (new StateButton(QStringLiteral("BSBTNCANCEL"), QStringLiteral("CANCEL"), this,
-                     kModalResultCancel))
-        ->setGeometry(635, 474, 100, 32);
+    auto* ok =
+        new StateButton(QStringLiteral("BSBTNOK"), QStringLiteral("OK"), this, kModalResultOK);
+    auto* cancel = new StateButton(QStringLiteral("BSBTNCANCEL"), QStringLiteral("CANCEL"), this,
+                                   kModalResultCancel);
+    uikit::DialogTemplate::PlaceButtons(*this, {ok, cancel});
+    SetDefaultButton(ok);
 }
 
 void TFrmMacro::showEvent(QShowEvent* event) {

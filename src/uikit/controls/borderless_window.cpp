@@ -1,9 +1,12 @@
 #include "uikit/controls/borderless_window.h"
 
+#include "uikit/controls/state_button.h"
 #include "uikit/theme/theme.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -122,10 +125,58 @@ void TnxBorderlessWindow::mouseReleaseEvent(QMouseEvent* Event) {
 TnxBorderlessDialog::TnxBorderlessDialog(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
+    setSizeGripEnabled(false);
+}
+
+void TnxBorderlessDialog::SetDefaultButton(QAbstractButton* Button) {
+    FDefaultButton = Button;
+    if (auto* button = qobject_cast<TvgBitmapStateButton*>(Button)) {
+        button->SetDefault(true);
+    }
+}
+
+QAbstractButton* TnxBorderlessDialog::DefaultButton() const {
+    return FDefaultButton.data();
+}
+
+void TnxBorderlessDialog::SetFooterHeight(int Height) {
+    FFooterHeight = Height;
+    update();
 }
 
 void TnxBorderlessDialog::paintEvent(QPaintEvent*) {
-    PaintFrame(this);
+    QPainter painter(this);
+    theme::PaintDialogFrame(painter, QRectF(rect()), FFooterHeight, true);
+}
+
+void TnxBorderlessDialog::keyPressEvent(QKeyEvent* Event) {
+    const int key = Event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape) {
+        QDialog::keyPressEvent(Event);
+        return;
+    }
+    Event->accept();
+    if (FKeysRecorded) {
+        return;
+    }
+    if (!enter) {
+        reject();
+        return;
+    }
+    QWidget* focus = focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) != nullptr) {
+        // A text being typed takes its own Enter (a name, a delay being edited); it never
+        // answers the whole dialog.
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (button == nullptr || !button->isVisible()) {
+        button = FDefaultButton.data();
+    }
+    if (button != nullptr && button->isEnabled() && button->isVisible()) {
+        button->click();
+    }
 }
 
 void TnxBorderlessDialog::mousePressEvent(QMouseEvent* Event) {

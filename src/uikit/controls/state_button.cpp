@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPolygonF>
 
 namespace tzgm::uikit {
 
@@ -37,6 +38,16 @@ void TvgBitmapStateButton::SetBitmapDown(const QImage& Picture) {
 }
 void TvgBitmapStateButton::SetBitmapDisabled(const QImage& Picture) {
     FBitmapDisabled = Picture;
+    update();
+}
+
+void TvgBitmapStateButton::SetDefault(bool Value) {
+    FDefault = Value;
+    update();
+}
+
+void TvgBitmapStateButton::SetGlyph(Glyph Value) {
+    FGlyph = Value;
     update();
 }
 
@@ -96,8 +107,8 @@ theme::ControlState ControlStateOf(TvgBitmapStateButton::State State) {
     return theme::ControlState::Disabled;
 }
 
-void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect,
-                           TvgBitmapStateButton::State State) {
+void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect, TvgBitmapStateButton::State State,
+                           bool Default) {
     using S = TvgBitmapStateButton::State;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing);
@@ -107,7 +118,12 @@ void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect,
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
     fill.setColorAt(0, face.top);
     fill.setColorAt(1, face.bottom);
-    Painter.setPen(QPen(face.edge, 1));
+    QColor edge = face.edge;
+    if (Default && State == S::Normal) {
+        edge = theme::Accent();
+        edge.setAlphaF(0.6f);
+    }
+    Painter.setPen(QPen(edge, 1));
     Painter.setBrush(fill);
     Painter.drawRoundedRect(r, radius, radius);
     if (State == S::Hot || State == S::Down) {
@@ -147,7 +163,7 @@ void TvgBitmapStateButton::paintEvent(QPaintEvent*) {
         painter.drawImage(QRectF(rect()), *picture);
         painter.setOpacity(1.0);
     } else {
-        PaintStateButtonStyle(painter, QRectF(rect()), state);
+        PaintStateButtonStyle(painter, QRectF(rect()), state, FDefault);
     }
     if (!text().isEmpty()) {
         const theme::ButtonFace face = theme::ButtonFaceOf(ControlStateOf(state));
@@ -160,6 +176,34 @@ void TvgBitmapStateButton::paintEvent(QPaintEvent*) {
         const QRect area = rect().adjusted(4, 0, -4, state == State::Down ? 1 : 0);
         const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
         painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    }
+    if (FGlyph != Glyph::None) {
+        PaintGlyph(painter);
+    }
+}
+
+void TvgBitmapStateButton::PaintGlyph(QPainter& Painter) const {
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(isEnabled() ? theme::Text() : theme::TextDisabled(), 1.5));
+    const QPointF centre = QRectF(rect()).center();
+    const QRectF box(centre - QPointF(4.5, 4.5), QSizeF(9, 9));
+    switch (FGlyph) {
+    case Glyph::Check:
+        if (isChecked()) {
+            Painter.setPen(QPen(isEnabled() ? theme::Accent() : theme::TextDisabled(), 2));
+            Painter.drawPolyline(QPolygonF{box.topLeft() + QPointF(0, 5),
+                                           box.topLeft() + QPointF(3.5, 8.5), box.topRight()});
+        }
+        break;
+    case Glyph::Close:
+        Painter.drawLine(box.topLeft(), box.bottomRight());
+        Painter.drawLine(box.topRight(), box.bottomLeft());
+        break;
+    case Glyph::Minimise:
+        Painter.drawLine(box.bottomLeft(), box.bottomRight());
+        break;
+    case Glyph::None:
+        break;
     }
 }
 

@@ -188,6 +188,36 @@ void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius) {
     painter.restore();
 }
 
+void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, bool background) {
+    painter.save();
+    if (background) {
+        QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+        gradient.setColorAt(0, Panel());
+        gradient.setColorAt(1, WindowBottom());
+        painter.fillRect(rect, gradient);
+    }
+    if (footerHeight > 0) {
+        const QRectF footer(rect.left(), rect.bottom() - footerHeight, rect.width(), footerHeight);
+        QColor shade = PressedSurface();
+        shade.setAlphaF(0.45f);
+        painter.fillRect(footer, shade);
+        painter.fillRect(QRectF(footer.topLeft(), QSizeF(footer.width(), 1)), Border());
+    }
+    // The accent along the top fades out to the right: the dialog's edge, not a bar.
+    QLinearGradient accent(rect.topLeft(), rect.topRight());
+    QColor edge = Accent();
+    accent.setColorAt(0, edge);
+    edge.setAlphaF(0.25f);
+    accent.setColorAt(0.45, edge);
+    edge.setAlphaF(0);
+    accent.setColorAt(1, edge);
+    painter.fillRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 2)), accent);
+    painter.setPen(QPen(Border(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+}
+
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

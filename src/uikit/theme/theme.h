@@ -62,6 +62,9 @@ QImage SvgImage(const QString& resource, QSize logicalSize, qreal devicePixelRat
 // Drawing pieces shared by the controls.
 void PaintWindowBackground(QPainter& painter, const QRectF& rect);
 void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius = kCornerRadius);
+// A dialog's frame: its background (unless the dialog paints its own), the accent along its
+// top, its border and, when footerHeight is not 0, the band at the bottom behind its buttons.
+void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, bool background);
 // The soft accent glow around a shape, drawn outside rect.
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
 
