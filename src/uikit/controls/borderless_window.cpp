@@ -83,6 +83,55 @@ void CentreOnScreen(QWidget* Window) {
     CentreOn(Window, nullptr);
 }
 
+void PlaceLastInTabChain(QWidget& Window, const QList<QWidget*>& Widgets) {
+    QList<QWidget*> rest = TabChainOf(Window);
+    rest.removeIf([&Widgets](QWidget* w) { return Widgets.contains(w); });
+    if (Widgets.isEmpty() || rest.isEmpty()) {
+        return;
+    }
+    // The chain is a ring through the window, and setTabOrder leaves a widget where it is when
+    // it already follows the other one across the window: the widgets first go behind the
+    // first of the rest, so that the rest starts the chain, then to its end.
+    for (QWidget* w : Widgets) {
+        QWidget::setTabOrder(rest.first(), w);
+    }
+    QWidget* previous = rest.last();
+    for (QWidget* w : Widgets) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QList<QWidget*> TabChainOf(QWidget& Container) {
+    QList<QWidget*> chain;
+    QWidget* window = Container.window();
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && Container.isAncestorOf(w)) {
+            chain << w;
+        }
+    }
+    return chain;
+}
+
+namespace {
+
+// Enter presses the focused button, as Space does.
+bool PressFocusedButton(QWidget& Window, QKeyEvent* Event) {
+    if (Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter) {
+        return false;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(Window.focusWidget());
+    if (button == nullptr || !button->isEnabled() || !button->isVisible()) {
+        return false;
+    }
+    Event->accept();
+    button->click();
+    return true;
+}
+
+} // namespace
+
 // ------------------------------------------------------------------------------ the windows
 
 namespace {
@@ -102,6 +151,12 @@ TnxBorderlessWindow::TnxBorderlessWindow(QWidget* Parent, Qt::WindowFlags Flags)
 
 void TnxBorderlessWindow::paintEvent(QPaintEvent*) {
     PaintFrame(this);
+}
+
+void TnxBorderlessWindow::keyPressEvent(QKeyEvent* Event) {
+    if (!PressFocusedButton(*this, Event)) {
+        QWidget::keyPressEvent(Event);
+    }
 }
 
 void TnxBorderlessWindow::mousePressEvent(QMouseEvent* Event) {
@@ -164,16 +219,15 @@ void TnxBorderlessDialog::keyPressEvent(QKeyEvent* Event) {
         reject();
         return;
     }
-    QWidget* focus = focusWidget();
-    if (qobject_cast<QLineEdit*>(focus) != nullptr) {
+    if (qobject_cast<QLineEdit*>(focusWidget()) != nullptr) {
         // A text being typed takes its own Enter (a name, a delay being edited); it never
         // answers the whole dialog.
         return;
     }
-    auto* button = qobject_cast<QAbstractButton*>(focus);
-    if (button == nullptr || !button->isVisible()) {
-        button = FDefaultButton.data();
+    if (PressFocusedButton(*this, Event)) {
+        return;
     }
+    QAbstractButton* button = FDefaultButton.data();
     if (button != nullptr && button->isEnabled() && button->isVisible()) {
         button->click();
     }

@@ -36,12 +36,19 @@ private:
     QPoint FOffset;
 };
 
+// Puts Widgets, in this order, at the end of Window's tab chain, after everything else the
+// window holds (the answers of a window after its content).
+void PlaceLastInTabChain(QWidget& Window, const QList<QWidget*>& Widgets);
+// The controls inside Container that Tab stops at, in the order of the tab chain.
+QList<QWidget*> TabChainOf(QWidget& Container);
+
 // Centres Window on Anchor's window when that is visible, else on the available area of the
 // screen Anchor (or, without one, the pointer) is on.
 void CentreOn(QWidget* Window, QWidget* Anchor);
 // Centres Window on the available area of its screen (the desktop's centre).
 void CentreOnScreen(QWidget* Window);
 
+// A window of the suite: borderless, with Enter pressing the button that has the focus.
 class TnxBorderlessWindow : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +57,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void keyPressEvent(class QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;

@@ -10,7 +10,8 @@
 namespace tzgm::uikit {
 
 TvgBitmapStateButton::TvgBitmapStateButton(QWidget* Parent) : QAbstractButton(Parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every button; a click does not take the focus from where the user types.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setFont(theme::UiFont(12, true));
     setCursor(Qt::PointingHandCursor);
@@ -48,6 +49,10 @@ void TvgBitmapStateButton::SetDefault(bool Value) {
 
 void TvgBitmapStateButton::SetGlyph(Glyph Value) {
     FGlyph = Value;
+    if (Value == Glyph::Close || Value == Glyph::Minimise) {
+        // The title glyphs are for the pointer; the keyboard has Esc.
+        setFocusPolicy(Qt::NoFocus);
+    }
     update();
 }
 

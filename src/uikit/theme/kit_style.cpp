@@ -82,6 +82,10 @@ void KitStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Optio
     case PE_IndicatorCheckBox:
         PaintCheckIndicator(*Painter, QRectF(Option->rect), checked, hot, enabled);
         return;
+    case PE_FrameFocusRect:
+        // The kit's focus ring marks the control that has the keyboard; a dotted frame inside
+        // it would only repeat it.
+        return;
     default:
         QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
     }

@@ -1,5 +1,6 @@
 #include "uikit/theme/theme.h"
 
+#include "uikit/theme/focus_ring.h"
 #include "uikit/theme/kit_style.h"
 
 #include <QApplication>
@@ -251,6 +252,7 @@ void ApplyTo(QApplication& app) {
     palette.setColor(QPalette::Disabled, QPalette::Text, TextDisabled());
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, TextDisabled());
     app.setStyle(new KitStyle);
+    FocusRing::Install();
     app.setPalette(palette);
     app.setFont(UiFont(13));
     app.setStyleSheet(QStringLiteral("QToolTip { color: #E6E8EC; background: #1C1F26; "

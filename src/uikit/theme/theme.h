@@ -68,7 +68,8 @@ void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, b
 // The soft accent glow around a shape, drawn outside rect.
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
 
-// Style (the kit's indicators), palette, default font and tool-tip look for the application.
+// Style (the kit's indicators), focus ring, palette, default font and tool-tip look for the
+// application.
 void ApplyTo(QApplication& app);
 
 } // namespace tzgm::uikit::theme
