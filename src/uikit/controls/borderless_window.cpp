@@ -116,6 +116,20 @@ QList<QWidget*> TabChainOf(QWidget& Container) {
 
 namespace {
 
+// A window that opens without a focused control starts at the first one Tab reaches, so that
+// the first Tab goes on from there in reading order.
+void FocusFirstControl(QWidget& Window, QEvent* Event) {
+    if (Event->type() != QEvent::WindowActivate || Window.focusWidget() != nullptr) {
+        return;
+    }
+    for (QWidget* w : TabChainOf(Window)) {
+        if (w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
 // Enter presses the focused button, as Space does.
 bool PressFocusedButton(QWidget& Window, QKeyEvent* Event) {
     if (Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter) {
@@ -153,6 +167,11 @@ void TnxBorderlessWindow::paintEvent(QPaintEvent*) {
     PaintFrame(this);
 }
 
+bool TnxBorderlessWindow::event(QEvent* Event) {
+    FocusFirstControl(*this, Event);
+    return QWidget::event(Event);
+}
+
 void TnxBorderlessWindow::keyPressEvent(QKeyEvent* Event) {
     if (!PressFocusedButton(*this, Event)) {
         QWidget::keyPressEvent(Event);
@@ -181,6 +200,11 @@ TnxBorderlessDialog::TnxBorderlessDialog(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
     setSizeGripEnabled(false);
+}
+
+bool TnxBorderlessDialog::event(QEvent* Event) {
+    FocusFirstControl(*this, Event);
+    return QDialog::event(Event);
 }
 
 void TnxBorderlessDialog::SetDefaultButton(QAbstractButton* Button) {

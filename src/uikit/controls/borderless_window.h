@@ -56,6 +56,7 @@ public:
     TitleDrag& Drag() { return FDrag; }
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void keyPressEvent(class QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
@@ -89,6 +90,7 @@ public:
     int FooterHeight() const { return FFooterHeight; }
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void keyPressEvent(class QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;

@@ -1,6 +1,6 @@
-// The configuration window with the keyboard alone: Tab goes through the tabs, the page shown
-// and the bottom rows before OK, APPLY and CANCEL, also on a page built after the window; Enter
-// and Space press the button that has the focus.
+// The configuration window with the keyboard alone: it opens on its first tab; Tab goes through
+// the tabs, the page shown and the bottom rows before OK, APPLY and CANCEL, also on a page built
+// after the window; Enter and Space press the button that has the focus.
 #include "config/mainwindow/main_window.h"
 #include "config/pages/pages_fixture.h"
 #include "core/driver/nx_std_command.h"
@@ -65,6 +65,9 @@ protected:
 };
 
 TEST_F(WindowKeyboard, TabReachesTheAnswersLastOnEveryPage) {
+    // The window opens on the first tab, where the keyboard starts.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BtnMainConfig"));
     for (int tab : {0, 1, 2}) {
         window->SelectMainTab(tab);
         namedControl<QWidget>(*window, "BtnMainConfig")->setFocus(Qt::TabFocusReason);
