@@ -93,7 +93,7 @@ TFrmMacro::~TFrmMacro() {
 
 void TFrmMacro::buildForm() {
     auto* title = Heading(QStringLiteral("Label9"), QStringLiteral("Macro Manager"), this,
-                          QRect(20, 10, 400, 30), 20);
+                          QRect(24, 10, 400, 30), 20);
     title->SetTextColor(theme::Accent());
     auto* glow = new QGraphicsDropShadowEffect(title);
     glow->setColor(theme::AccentGlow());
@@ -101,7 +101,7 @@ void TFrmMacro::buildForm() {
     glow->setOffset(0, 0);
     title->setGraphicsEffect(glow);
     Heading(QStringLiteral("Label5"), QStringLiteral("Macro Exchange Version: TZ1.0"), this,
-            QRect(20, 40, 400, 18), 11, true);
+            QRect(24, 40, 400, 18), 11, true);
 
     auto* minimise = new StateButton(QStringLiteral("BSBTNMIN"), QString(), this);
     minimise->setGlyph(StateButton::Glyph::Minimise);
@@ -114,21 +114,21 @@ void TFrmMacro::buildForm() {
     connect(close, &QAbstractButton::clicked, this, &FormDialog::reject); // BSBTNCLOSEClick
     uikit::DialogTemplate::PlaceTitleGlyphs(*this, {close, minimise});
 
-    Heading(QStringLiteral("Label10"), QStringLiteral("Macro List"), this, QRect(20, 68, 227, 22),
+    Heading(QStringLiteral("Label10"), QStringLiteral("Macro List"), this, QRect(24, 68, 223, 22),
             15);
     Heading(QStringLiteral("Label11"), QStringLiteral("Actions"), this, QRect(265, 68, 242, 22),
             15);
-    Heading(QStringLiteral("Label12"), QStringLiteral("Options"), this, QRect(525, 68, 210, 22),
+    Heading(QStringLiteral("Label12"), QStringLiteral("Options"), this, QRect(521, 68, 210, 22),
             15);
     Heading(QStringLiteral("Label13"), QStringLiteral("SELECT,NEW,DELETE MACROS"), this,
-            QRect(20, 94, 227, 18), 11, true);
+            QRect(24, 94, 223, 18), 11, true);
     Heading(QStringLiteral("Label14"), QStringLiteral("KEYBOARD KEYS,DELAY,MOUSE KEYS"), this,
             QRect(265, 94, 242, 18), 11, true);
 
     // The macro list with its name box.
     ListBoxMacroList = new QListWidget(this);
     ListBoxMacroList->setObjectName(QStringLiteral("ListBoxMacroList"));
-    ListBoxMacroList->setGeometry(20, 116, 227, 296);
+    ListBoxMacroList->setGeometry(24, 116, 223, 296);
     ListBoxMacroList->setStyleSheet(kListStyle);
     ListBoxMacroList->setFont(theme::FormFont(QStringLiteral("Tahoma"), 12));
     ListBoxMacroList->setUniformItemSizes(true);
@@ -157,7 +157,7 @@ void TFrmMacro::buildForm() {
             [this] { ShowSelectedMacro(); }); // ListBoxMacroListClick
 
     BSBTNNEW = new StateButton(QStringLiteral("BSBTNNEW"), QStringLiteral("NEW"), this);
-    BSBTNNEW->setGeometry(20, 422, 110, 30);
+    BSBTNNEW->setGeometry(24, 422, 106, 30);
     connect(BSBTNNEW, &QAbstractButton::clicked, this, &TFrmMacro::NewMacro);
     BSBTNDELETE = new StateButton(QStringLiteral("BSBTNDELETE"), QStringLiteral("DELETE"), this);
     BSBTNDELETE->setGeometry(137, 422, 110, 30);
@@ -181,7 +181,7 @@ void TFrmMacro::buildForm() {
     // The options column.
     PanelMaroEdit = new QWidget(this);
     PanelMaroEdit->setObjectName(QStringLiteral("PanelMaroEdit"));
-    PanelMaroEdit->setGeometry(525, 94, 210, 358);
+    PanelMaroEdit->setGeometry(521, 94, 210, 358);
     Heading(QStringLiteral("Label15"), QStringLiteral("More options for professtional users"),
             PanelMaroEdit, QRect(0, 0, 210, 18), 11, true);
     Heading(QStringLiteral("Label16"), QStringLiteral("RECORD OPTIONS"), PanelMaroEdit,

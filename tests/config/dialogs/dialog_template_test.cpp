@@ -71,7 +71,7 @@ QList<DialogCase> Dialogs() {
          [] { return std::make_unique<TFrmMacro>(); },
          {"BSBTNOK", "BSBTNCANCEL"},
          {},
-         {},
+         {"Label9", "Label10", "ListBoxMacroList", "BSBTNNEW"},
          {}},
     };
 }
