@@ -108,9 +108,11 @@ TEST(MessageDialog, TheFormHoldsItsNamedControlsWhereTheFormPutsThem) {
         QRect geometry;
     };
     for (Named n :
-         {Named{"Image1", QRect(0, 0, 430, 232)}, Named{"LabelTitle", QRect(33, 30, 358, 33)},
-          Named{"vgmgImage2", QRect(37, 80, 48, 45)}, Named{"LabelText", QRect(95, 80, 308, 82)},
-          Named{"BtnOK", QRect(139, 170, 90, 30)}, Named{"BSBTNCANCEL", QRect(235, 170, 90, 30)},
+         {Named{"Image1", QRect(0, 0, 430, 232)}, Named{"LabelTitle", QRect(24, 22, 358, 33)},
+          Named{"vgmgImage2", QRect(24, 74, 48, 45)}, Named{"LabelText", QRect(84, 74, 322, 82)},
+          // The answers and the close glyph where the dialogs' template puts them.
+          Named{"BtnOK", QRect(202, 184, 96, 32)}, Named{"BSBTNCANCEL", QRect(310, 184, 96, 32)},
+          Named{"BtnClose", QRect(398, 8, 24, 24)},
           Named{"BitmapStateButton1", QRect(380, 5, 23, 22)}}) {
         auto* w = form.findChild<QWidget*>(QString::fromLatin1(n.name));
         ASSERT_NE(w, nullptr) << n.name;

@@ -4,6 +4,7 @@
 #include "config/dialogs/key_text_box.h"
 #include "core/input/nx_hook.h"
 #include "core/keys/key_code.h"
+#include "uikit/dialogs/dialog_template.h"
 
 #include <QLineEdit>
 
@@ -29,17 +30,20 @@ TFrmCombo::TFrmCombo(QWidget* owner) : FormDialog(owner, QSize(472, 232)) {
                             QStringLiteral("Please enter the key combination, it can be a Win, "
                                            "Ctrl, Shift, Alt + any of the keyboard keys."),
                             this, 13, true);
-    label->setGeometry(45, 31, 394, 65);
-    TextCombo = KeyTextBox(QStringLiteral("TextCombo"), this, QRect(45, 101, 378, 27));
+    using T = uikit::DialogTemplate;
+    const QRect content = T::ContentArea(size());
+    label->setGeometry(content.left(), content.top(), content.width(), 44);
+    TextCombo = KeyTextBox(QStringLiteral("TextCombo"), this,
+                           QRect(content.left(), content.top() + 56, content.width(), 32));
     auto* close = new StateButton(QStringLiteral("BtnClose"), QString(), this);
     close->setGlyph(StateButton::Glyph::Close);
-    close->setGeometry(441, 8, 21, 21);
     connect(close, &QAbstractButton::clicked, this, &FormDialog::reject);
-    (new StateButton(QStringLiteral("BTNOK"), QStringLiteral("OK"), this, kModalResultOK))
-        ->setGeometry(130, 180, 99, 30);
-    (new StateButton(QStringLiteral("BTNCANCEL"), QStringLiteral("Cancel"), this,
-                     kModalResultCancel))
-        ->setGeometry(227, 180, 90, 30);
+    auto* ok = new StateButton(QStringLiteral("BTNOK"), QStringLiteral("OK"), this, kModalResultOK);
+    auto* cancel = new StateButton(QStringLiteral("BTNCANCEL"), QStringLiteral("Cancel"), this,
+                                   kModalResultCancel);
+    T::PlaceTitleGlyphs(*this, {close});
+    T::PlaceButtons(*this, {ok, cancel});
+    SetDefaultButton(ok);
 
     nxHook = new TnxHook(this);
     nxHook->setObjectName(QStringLiteral("nxHook"));

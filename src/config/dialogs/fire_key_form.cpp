@@ -2,6 +2,7 @@
 #include "uikit/dialogs/modal_run.h"
 
 #include "core/input/nx_hook.h"
+#include "uikit/dialogs/dialog_template.h"
 #include "uikit/theme/theme.h"
 
 #include <QSpinBox>
@@ -31,31 +32,40 @@ QSpinBox* NumberBox(const QString& objectName, QWidget* parent, int minimum, int
 
 TFrmFireKey::TFrmFireKey(QWidget* owner) : FormDialog(owner, QSize(431, 233)) {
     setObjectName(QStringLiteral("FrmFireKey"));
+    using T = uikit::DialogTemplate;
+    const QRect content = T::ContentArea(size());
     auto* label =
         FormLabel(QStringLiteral("Label1"),
                   QStringLiteral("Setting for fire key delay and fire times."), this, 13, true);
-    label->setGeometry(17, 34, 396, 34);
+    label->setGeometry(content.left(), content.top(), content.width(), 34);
 
-    // The middle band (75 .. 156): "Delay(ms):" and its box at the left, the times at the right.
+    // The two values side by side, each named by the label on its left.
+    constexpr int kLabelWidth = 98;
+    constexpr QSize kBox(57, 41);
+    const int row = content.top() + 50;
     auto* delayLabel =
         FormLabel(QStringLiteral("Label2"), QStringLiteral("Delay(ms):"), this, 15, true);
-    delayLabel->SetAlignment(Qt::AlignCenter);
-    delayLabel->setGeometry(0, 95, 98, 41);
+    delayLabel->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NBDELAY = NumberBox(QStringLiteral("NBDELAY"), this, kFireDelayMinimum, kFireDelayMaximum, 60);
-    NBDELAY->setGeometry(98, 95, 57, 41);
+    T::PlaceField(*delayLabel, kLabelWidth, *NBDELAY, kBox, QPoint(content.left(), row));
     auto* timesLabel =
         FormLabel(QStringLiteral("Label3"), QStringLiteral("Times:"), this, 15, true);
-    timesLabel->SetAlignment(Qt::AlignCenter);
-    timesLabel->setGeometry(431 - 98, 95, 98, 41);
+    timesLabel->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
     NBTIMES = NumberBox(QStringLiteral("NBTIMES"), this, kFireTimesMinimum, kFireTimesMaximum, 2);
-    NBTIMES->setGeometry(431 - 98 - 57, 95, 57, 41);
+    T::PlaceField(*timesLabel, kLabelWidth, *NBTIMES, kBox,
+                  QPoint(content.right() + 1 - kBox.width() - T::FieldGap - kLabelWidth, row));
 
-    (new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("OK"), this,
-                     kModalResultOK))
-        ->setGeometry(130, 233 - 77 + 20, 99, 30);
-    (new StateButton(QStringLiteral("BitmapStateButton3"), QStringLiteral("Cancel"), this,
-                     kModalResultCancel))
-        ->setGeometry(227, 233 - 77 + 20, 90, 30);
+    // The form has no close glyph of its own; the template gives every dialog one.
+    auto* close = new StateButton(QStringLiteral("BtnClose"), QString(), this);
+    close->setGlyph(StateButton::Glyph::Close);
+    connect(close, &QAbstractButton::clicked, this, &FormDialog::reject);
+    auto* ok = new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("OK"), this,
+                               kModalResultOK);
+    auto* cancel = new StateButton(QStringLiteral("BitmapStateButton3"), QStringLiteral("Cancel"),
+                                   this, kModalResultCancel);
+    T::PlaceTitleGlyphs(*this, {close});
+    T::PlaceButtons(*this, {ok, cancel});
+    SetDefaultButton(ok);
 
     nxHook = new TnxHook(this);
     nxHook->setObjectName(QStringLiteral("nxHook"));

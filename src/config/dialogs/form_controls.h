@@ -1,7 +1,7 @@
 #pragma once
 // What the configuration program's dialogs add to the kit's borderless dialog and state
-// button: the modal results of the forms (1 OK, 2 Cancel or close), Enter and Esc as keys to
-// record while a dialog records, buttons told apart by a tag, and the close and minimise glyphs.
+// button: the modal results of the forms (1 OK, 2 Cancel or close), buttons told apart by a
+// tag and shown translated, and the forms' labels.
 #include "uikit/controls/borderless_window.h"
 #include "uikit/controls/state_button.h"
 #include "uikit/controls/text_label.h"
@@ -16,51 +16,39 @@ inline constexpr int kModalResultCancel = 2;
 class FormDialog : public uikit::TnxBorderlessDialog {
     Q_OBJECT
 public:
-    // A form of the given client size, centred on the owner; borderless unless `framed`.
-    FormDialog(QWidget* owner, QSize clientSize, bool framed = false);
+    // A borderless form of the given client size, centred on the owner.
+    FormDialog(QWidget* owner, QSize clientSize);
 
     // While a recording runs, Enter and Esc are keys to record: they neither press a button
     // nor close the form.
-    void setRecording(bool on) { recording_ = on; }
-    bool recording() const { return recording_; }
+    void setRecording(bool on) { SetKeysRecorded(on); }
+    bool recording() const { return KeysRecorded(); }
 
     // Closing the form without a button (Esc, the close glyph, the window manager) is Cancel.
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool recording_ = false;
 };
 
 class StateButton : public uikit::TvgBitmapStateButton {
     Q_OBJECT
 public:
-    // Check: a tick while the button stays pressed (the forms' switches).
-    enum class Glyph { None, Close, Minimise, Check };
+    using Glyph = uikit::TvgBitmapStateButton::Glyph;
 
     // caption is shown translated; a nonzero modalResult ends the form with it when clicked.
     StateButton(const QString& objectName, const QString& caption, QWidget* parent,
                 int modalResult = 0);
 
-    void setGlyph(Glyph glyph) {
-        glyph_ = glyph;
-        update();
-    }
+    void setGlyph(Glyph glyph) { SetGlyph(glyph); }
     // Tag as the forms use it to tell buttons that share a handler apart.
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     QString caption() const { return caption_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     QString caption_;
     int tag_ = 0;
-    Glyph glyph_ = Glyph::None;
 };
 
 // A label of the forms: translated text at the form's pixel size and weight, shrinking to fit

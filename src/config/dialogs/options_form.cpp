@@ -1,6 +1,7 @@
 #include "config/dialogs/options_form.h"
 #include "uikit/dialogs/modal_run.h"
 
+#include "uikit/dialogs/dialog_template.h"
 #include "uikit/language/translate.h"
 #include "uikit/theme/theme.h"
 
@@ -42,27 +43,32 @@ QComboBox* DropDown(const QString& objectName, QWidget* parent) {
 
 } // namespace
 
-TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511), true) {
+TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511)) {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(Translate(QStringLiteral("Gaming Options")));
 
     auto* tabs = new QTabBar(this);
     tabs->setObjectName(QStringLiteral("TabControl1"));
     tabs->addTab(Translate(QStringLiteral("Layerkey Options")));
-    tabs->setGeometry(8, 8, 416, 28);
+    using T = uikit::DialogTemplate;
+    // The tab stands in the title row, left of the close glyph.
+    tabs->setGeometry(T::Margin, T::GlyphInset, 260, 28);
     tabs->setStyleSheet(QStringLiteral("QTabBar::tab { background: #1C1F26; color: #00C2FF;"
                                        " border-bottom: 2px solid #00C2FF; padding: 4px 12px; }"));
 
-    int y = 46;
+    const QRect content = T::ContentArea(size());
+    const int x = content.left();
+    const int width = content.width();
+    int y = content.top() + 8;
     auto heading = [&](const QString& name, const QString& text) {
         auto* label = FormLabel(name, text, this, 15, true);
-        label->setGeometry(16, y, 400, 24);
+        label->setGeometry(x, y, width, 24);
         y += 26;
     };
     auto body = [&](const QString& name, const QString& text, int height) {
         auto* label = FormLabel(name, text, this, 12);
         label->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(16, y, 400, height);
+        label->setGeometry(x, y, width, height);
         y += height + 4;
     };
 
@@ -79,7 +85,7 @@ TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511), 
     }
     ComboBoxShortCuts->setMaxVisibleItems(6);
     ComboBoxShortCuts->setCurrentIndex(1);
-    ComboBoxShortCuts->setGeometry(16, y, 400, 28);
+    ComboBoxShortCuts->setGeometry(x, y, width, 28);
     y += 40;
 
     heading(QStringLiteral("Label2"), QStringLiteral("Disable Feature"));
@@ -88,7 +94,7 @@ TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511), 
     ComboBoxEnableLayerkey = DropDown(QStringLiteral("ComboBoxEnableLayerkey"), this);
     ComboBoxEnableLayerkey->addItem(Translate(QStringLiteral("Yes,enable this feature.")));
     ComboBoxEnableLayerkey->addItem(Translate(QStringLiteral("No,disable this feature.")));
-    ComboBoxEnableLayerkey->setGeometry(16, y, 400, 28);
+    ComboBoxEnableLayerkey->setGeometry(x, y, width, 28);
     y += 40;
 
     heading(QStringLiteral("Label4"), QStringLiteral("Group Options"));
@@ -99,23 +105,25 @@ TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511), 
         box->setObjectName(QStringLiteral("CheckBoxGroup%1").arg(i + 1));
         box->setFont(uikit::theme::FormFont(QStringLiteral("Tahoma"), 12));
         box->setChecked(true);
-        box->setGeometry(16 + (i % 2) * 200, y + (i / 2) * 28, 190, 24);
+        box->setGeometry(x + (i % 2) * (width / 2), y + (i / 2) * 28, width / 2 - 8, 24);
         CheckBoxGroup[i] = box;
     }
     // Group 1 shows its state only; the user cannot change it.
     CheckBoxGroup[0]->setEnabled(false);
 
-    const int buttonsY = 511 - 48;
+    auto* close = new StateButton(QStringLiteral("BtnClose"), QString(), this);
+    close->setGlyph(StateButton::Glyph::Close);
+    connect(close, &QAbstractButton::clicked, this, &FormDialog::reject);
+    T::PlaceTitleGlyphs(*this, {close});
+
     auto* defaults =
         new StateButton(QStringLiteral("BSBTNDEFAULTS"), QStringLiteral("Defaults"), this);
-    defaults->setGeometry(16, buttonsY, 100, 32);
     defaults->SetStyleLookup(QStringLiteral("MyStateBtnOptions"));
     connect(defaults, &QAbstractButton::clicked, this, [this] { // BSBTNDEFAULTSClick
         FLayerkeyOptions = TLayerkeyOptions{1, 1, 1, 1, 1, 1};
         LoadOptions();
     });
     auto* ok = new StateButton(QStringLiteral("bsbtnOK"), QStringLiteral("OK"), this);
-    ok->setGeometry(432 - 16 - 100 - 8 - 100, buttonsY, 100, 32);
     ok->SetStyleLookup(QStringLiteral("MyStateBtnOptions"));
     connect(ok, &QAbstractButton::clicked, this, [this] { // bsbtnOKClick, then modal result 1
         SaveOptions();
@@ -123,8 +131,9 @@ TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511), 
     });
     auto* cancel = new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("Cancel"),
                                    this, kModalResultCancel);
-    cancel->setGeometry(432 - 16 - 100, buttonsY, 100, 32);
     cancel->SetStyleLookup(QStringLiteral("MyStateBtnOptions"));
+    T::PlaceButtons(*this, {ok, cancel}, {defaults});
+    SetDefaultButton(ok);
 }
 
 void TOptionsForm::LoadOptions() {
@@ -155,6 +164,7 @@ void TOptionsForm::paintEvent(QPaintEvent*) {
     gradient.setColorAt(0.48, QColor(0x02, 0x61, 0x22));
     gradient.setColorAt(1, Qt::black);
     painter.fillRect(rect(), gradient);
+    uikit::theme::PaintDialogFrame(painter, QRectF(rect()), FooterHeight(), false);
 }
 
 int ShowOptionsForm(TLayerkeyOptions& ALayerkeyOptions, QWidget* owner) {

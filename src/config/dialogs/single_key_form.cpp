@@ -4,6 +4,7 @@
 #include "config/dialogs/key_text_box.h"
 #include "core/input/nx_hook.h"
 #include "core/keys/key_code.h"
+#include "uikit/dialogs/dialog_template.h"
 
 #include <QLineEdit>
 
@@ -15,18 +16,21 @@ TFrmSingleKey::TFrmSingleKey(QWidget* owner) : FormDialog(owner, QSize(472, 232)
                             QStringLiteral("Please enter a single key, it can be any key on the "
                                            "keyboard."),
                             this, 13, true);
-    label->setGeometry(21, 48, 442, 34);
-    TextSingle = KeyTextBox(QStringLiteral("TextSingle"), this, QRect(38, 102, 409, 27));
+    using T = uikit::DialogTemplate;
+    const QRect content = T::ContentArea(size());
+    label->setGeometry(content.left(), content.top(), content.width(), 34);
+    TextSingle = KeyTextBox(QStringLiteral("TextSingle"), this,
+                            QRect(content.left(), content.top() + 46, content.width(), 32));
     auto* close = new StateButton(QStringLiteral("BitmapStateButton1"), QString(), this);
     close->setGlyph(StateButton::Glyph::Close);
-    close->setGeometry(440, 8, 21, 21);
     connect(close, &QAbstractButton::clicked, this, &FormDialog::reject); // BtnCloseClick
-    (new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("OK"), this,
-                     kModalResultOK))
-        ->setGeometry(130, 161, 99, 47);
-    (new StateButton(QStringLiteral("BitmapStateButton3"), QStringLiteral("Cancel"), this,
-                     kModalResultCancel))
-        ->setGeometry(227, 161, 90, 47);
+    auto* ok = new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("OK"), this,
+                               kModalResultOK);
+    auto* cancel = new StateButton(QStringLiteral("BitmapStateButton3"), QStringLiteral("Cancel"),
+                                   this, kModalResultCancel);
+    T::PlaceTitleGlyphs(*this, {close});
+    T::PlaceButtons(*this, {ok, cancel});
+    SetDefaultButton(ok);
 
     nxHook = new TnxHook(this);
     nxHook->setObjectName(QStringLiteral("nxHook"));

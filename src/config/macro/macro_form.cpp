@@ -3,6 +3,7 @@
 #include "uikit/dialogs/modal_run.h"
 
 #include "core/input/nx_hook.h"
+#include "uikit/dialogs/dialog_template.h"
 #include "uikit/dialogs/message_dialog.h"
 #include "uikit/language/translate.h"
 #include "uikit/menus/menu_popup.h"
@@ -36,7 +37,7 @@ const QString kListStyle =
                    "QListWidget::item { height: 19px; padding-left: 4px; }"
                    "QListWidget::item:hover { background: #262A33; }"
                    "QListWidget::item:selected { background: #00384A; color: #00C2FF; }"
-                   "QListWidget:disabled { color: #5A606B; }");
+                   "QListWidget:disabled { color: #858B96; }");
 
 const QString kEditStyle =
     QStringLiteral("QLineEdit { background: #1C1F26; color: #E6E8EC; border: 1px solid #00C2FF;"
@@ -93,7 +94,7 @@ TFrmMacro::~TFrmMacro() {
 
 void TFrmMacro::buildForm() {
     auto* title = Heading(QStringLiteral("Label9"), QStringLiteral("Macro Manager"), this,
-                          QRect(20, 10, 400, 30), 20);
+                          QRect(24, 10, 400, 30), 20);
     title->SetTextColor(theme::Accent());
     auto* glow = new QGraphicsDropShadowEffect(title);
     glow->setColor(theme::AccentGlow());
@@ -101,35 +102,34 @@ void TFrmMacro::buildForm() {
     glow->setOffset(0, 0);
     title->setGraphicsEffect(glow);
     Heading(QStringLiteral("Label5"), QStringLiteral("Macro Exchange Version: TZ1.0"), this,
-            QRect(20, 40, 400, 18), 11, true);
+            QRect(24, 40, 400, 18), 11, true);
 
     auto* minimise = new StateButton(QStringLiteral("BSBTNMIN"), QString(), this);
     minimise->setGlyph(StateButton::Glyph::Minimise);
-    minimise->setGeometry(695, 8, 24, 22);
     connect(minimise, &QAbstractButton::clicked, this, [this] { // BSBTNMINClick
         QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : this;
         main->showMinimized();
     });
     auto* close = new StateButton(QStringLiteral("BSBTNCLOSE"), QString(), this);
     close->setGlyph(StateButton::Glyph::Close);
-    close->setGeometry(723, 8, 24, 22);
     connect(close, &QAbstractButton::clicked, this, &FormDialog::reject); // BSBTNCLOSEClick
+    uikit::DialogTemplate::PlaceTitleGlyphs(*this, {close, minimise});
 
-    Heading(QStringLiteral("Label10"), QStringLiteral("Macro List"), this, QRect(20, 68, 227, 22),
+    Heading(QStringLiteral("Label10"), QStringLiteral("Macro List"), this, QRect(24, 68, 223, 22),
             15);
     Heading(QStringLiteral("Label11"), QStringLiteral("Actions"), this, QRect(265, 68, 242, 22),
             15);
-    Heading(QStringLiteral("Label12"), QStringLiteral("Options"), this, QRect(525, 68, 210, 22),
+    Heading(QStringLiteral("Label12"), QStringLiteral("Options"), this, QRect(521, 68, 210, 22),
             15);
     Heading(QStringLiteral("Label13"), QStringLiteral("SELECT,NEW,DELETE MACROS"), this,
-            QRect(20, 94, 227, 18), 11, true);
+            QRect(24, 94, 223, 18), 11, true);
     Heading(QStringLiteral("Label14"), QStringLiteral("KEYBOARD KEYS,DELAY,MOUSE KEYS"), this,
             QRect(265, 94, 242, 18), 11, true);
 
     // The macro list with its name box.
     ListBoxMacroList = new QListWidget(this);
     ListBoxMacroList->setObjectName(QStringLiteral("ListBoxMacroList"));
-    ListBoxMacroList->setGeometry(20, 116, 227, 304);
+    ListBoxMacroList->setGeometry(24, 116, 223, 296);
     ListBoxMacroList->setStyleSheet(kListStyle);
     ListBoxMacroList->setFont(theme::FormFont(QStringLiteral("Tahoma"), 12));
     ListBoxMacroList->setUniformItemSizes(true);
@@ -158,16 +158,16 @@ void TFrmMacro::buildForm() {
             [this] { ShowSelectedMacro(); }); // ListBoxMacroListClick
 
     BSBTNNEW = new StateButton(QStringLiteral("BSBTNNEW"), QStringLiteral("NEW"), this);
-    BSBTNNEW->setGeometry(20, 430, 110, 30);
+    BSBTNNEW->setGeometry(24, 422, 106, 30);
     connect(BSBTNNEW, &QAbstractButton::clicked, this, &TFrmMacro::NewMacro);
     BSBTNDELETE = new StateButton(QStringLiteral("BSBTNDELETE"), QStringLiteral("DELETE"), this);
-    BSBTNDELETE->setGeometry(137, 430, 110, 30);
+    BSBTNDELETE->setGeometry(137, 422, 110, 30);
     connect(BSBTNDELETE, &QAbstractButton::clicked, this, &TFrmMacro::DeleteSelectedMacro);
 
     // The event list with its delay editor.
     ListBoxMacroKey = new QListWidget(this);
     ListBoxMacroKey->setObjectName(QStringLiteral("ListBoxMacroKey"));
-    ListBoxMacroKey->setGeometry(265, 116, 242, 344);
+    ListBoxMacroKey->setGeometry(265, 116, 242, 336);
     ListBoxMacroKey->setStyleSheet(kListStyle);
     ListBoxMacroKey->setFont(theme::FormFont(QStringLiteral("Tahoma"), 12));
     ListBoxMacroKey->setMouseTracking(true);
@@ -182,7 +182,7 @@ void TFrmMacro::buildForm() {
     // The options column.
     PanelMaroEdit = new QWidget(this);
     PanelMaroEdit->setObjectName(QStringLiteral("PanelMaroEdit"));
-    PanelMaroEdit->setGeometry(525, 94, 210, 366);
+    PanelMaroEdit->setGeometry(521, 94, 210, 358);
     Heading(QStringLiteral("Label15"), QStringLiteral("More options for professtional users"),
             PanelMaroEdit, QRect(0, 0, 210, 18), 11, true);
     Heading(QStringLiteral("Label16"), QStringLiteral("RECORD OPTIONS"), PanelMaroEdit,
@@ -224,7 +224,7 @@ void TFrmMacro::buildForm() {
     BoxMacroLoop->setFont(theme::NumberFont(13, true));
     BoxMacroLoop->setStyleSheet(
         QStringLiteral("QSpinBox { background: #0E1014; color: #E6E8EC; border: 1px solid #2A2E37;"
-                       " border-radius: 6px; } QSpinBox:disabled { color: #5A606B; }"));
+                       " border-radius: 6px; } QSpinBox:disabled { color: #858B96; }"));
     BoxMacroLoop->setGeometry(130, 162, 80, 28);
     BoxMacroLoop->setEnabled(false);
     connect(BoxMacroLoop, &QSpinBox::valueChanged, this, &TFrmMacro::BoxMacroLoopChange);
@@ -260,11 +260,12 @@ void TFrmMacro::buildForm() {
                 [this, tag] { BtnInsertDelayClick(tag); });
     }
 
-    (new StateButton(QStringLiteral("BSBTNOK"), QStringLiteral("OK"), this, kModalResultOK))
-        ->setGeometry(525, 474, 100, 32);
-    (new StateButton(QStringLiteral("BSBTNCANCEL"), QStringLiteral("CANCEL"), this,
-                     kModalResultCancel))
-        ->setGeometry(635, 474, 100, 32);
+    auto* ok =
+        new StateButton(QStringLiteral("BSBTNOK"), QStringLiteral("OK"), this, kModalResultOK);
+    auto* cancel = new StateButton(QStringLiteral("BSBTNCANCEL"), QStringLiteral("CANCEL"), this,
+                                   kModalResultCancel);
+    uikit::DialogTemplate::PlaceButtons(*this, {ok, cancel});
+    SetDefaultButton(ok);
 }
 
 void TFrmMacro::showEvent(QShowEvent* event) {

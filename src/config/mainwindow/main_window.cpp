@@ -91,6 +91,12 @@ QString programFile(ProgramIdentity which) {
     return name;
 }
 
+// Tab goes through the tabs and the pages, then the bottom rows, then the window's answers;
+// a page built later would otherwise come after them.
+void OrderTabChain(QWidget& window, QWidget& bottomBar, const QList<QWidget*>& answers) {
+    uikit::PlaceLastInTabChain(window, uikit::TabChainOf(bottomBar) + answers);
+}
+
 // The Apply progress bar: a thin accent line across the top edge.
 class TimeBar : public QProgressBar {
 public:
@@ -130,6 +136,7 @@ TqdGMConfigMain::TqdGMConfigMain(TDM& dm, Components components, QWidget* parent
     if (components.hostPages) {
         BuildPages(components.pageDialogs);
     }
+    OrderTabChain(*this, *FBottomBar, {BSBTNOK, BSBTNAPPLY, BSBTNCANCEL});
     InitializeMainWindow();
 }
 
@@ -338,8 +345,9 @@ void TqdGMConfigMain::SelectMainTab(int k) {
         return;
     }
     // The pages other than the first are built when their tab is first shown.
-    if (FPagesView != nullptr) {
+    if (FPagesView != nullptr && !FPagesView->PageBuilt(k)) {
         FPagesView->EnsurePage(k);
+        OrderTabChain(*this, *FBottomBar, {BSBTNOK, BSBTNAPPLY, BSBTNCANCEL});
     }
     TabControlMain->setCurrentIndex(k);
     for (int i = 0; i < kPageCount; ++i) {

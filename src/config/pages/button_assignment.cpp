@@ -34,7 +34,10 @@ int shownButtons(const TMouseSettingInfoLayerkeyEx& mouse) {
 
 qint64 ConfigPages::FunctionButtonClicked(int Tag) {
     FPlaceButtonTag = static_cast<Integer>(checkedRange(Tag, 0, kButtonSlots - 1, "Tag"));
-    return FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[Tag].MenuID;
+    // The entry whose caption the button shows: a button of the defaults (MenuID 0) shows the
+    // entry of its row, and the menu marks that same entry.
+    const TBUTTONFUNCINFO& button = FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[Tag];
+    return button.MenuID != 0 ? button.MenuID : MenuIDOfButtonFunctionRow(button.FunctionIndex);
 }
 
 void ConfigPages::MenuItemClicked(qint64 ID) {

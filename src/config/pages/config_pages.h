@@ -103,7 +103,8 @@ public:
     void InitializePages();
 
     // ---- Button assignment ----
-    // The button's stored MenuID, for the menu to mark; FPlaceButtonTag := Tag.
+    // The id of the entry the button's caption shows (its stored MenuID, or its row's when
+    // that is 0), for the menu to mark; FPlaceButtonTag := Tag.
     qint64 FunctionButtonClicked(int Tag);
     void MenuItemClicked(qint64 ID); // nxMenuEx1ItemsClick
     void SetButtonFunction(int ID);

@@ -63,9 +63,12 @@ void UseAssignmentMenuLook(TnxMenuEx& Menu) {
     uikit::TMenuParams& p = Menu.Parameters();
     p.BGFill = QColor::fromRgba(0xFA1F1F1F);
     p.ItemNormalFill = Qt::transparent;
-    p.ItemOverFill = QColor::fromRgba(0xB4FFFFFF);
-    p.ItemDownFill = QColor::fromRgba(0xFA858585);
-    p.ItemCheckFill = QColor::fromRgba(0xFFAA2200);
+    // The rows under the pointer and the chosen row, and the check of the current function,
+    // take the suite's palette: the form's white hover bar and dark red check vanish against
+    // the light text and the dark box.
+    p.ItemOverFill = theme::HotSurface();
+    p.ItemDownFill = theme::PressedSurface();
+    p.ItemCheckFill = theme::Accent();
     p.ItemExtenderFill = QColor::fromRgba(0xFFFFFFFF);
     p.ItemFontFill = QColor::fromRgba(0xFFDEDEDE);
     p.ItemFont = theme::FormFont(QStringLiteral("黑体"), 13);

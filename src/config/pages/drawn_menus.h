@@ -20,7 +20,7 @@ class ConfigPages;
 // Fills a drawn menu from the pages' menu tree; the ids come out the same by construction.
 void FillMenuEx(uikit::TnxMenuEx& Menu, const PageMenu& Tree);
 // The button-function menu's own look, apart from the kit's: a dark, nearly opaque box with
-// the CJK face, the accent of a checked entry and wider rows.
+// the CJK face and wider rows; its highlights and check come from the suite's palette.
 void UseAssignmentMenuLook(uikit::TnxMenuEx& Menu);
 
 class DrawnMenus {

@@ -1,9 +1,12 @@
 #include "uikit/controls/borderless_window.h"
 
+#include "uikit/controls/state_button.h"
 #include "uikit/theme/theme.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -80,6 +83,69 @@ void CentreOnScreen(QWidget* Window) {
     CentreOn(Window, nullptr);
 }
 
+void PlaceLastInTabChain(QWidget& Window, const QList<QWidget*>& Widgets) {
+    QList<QWidget*> rest = TabChainOf(Window);
+    rest.removeIf([&Widgets](QWidget* w) { return Widgets.contains(w); });
+    if (Widgets.isEmpty() || rest.isEmpty()) {
+        return;
+    }
+    // The chain is a ring through the window, and setTabOrder leaves a widget where it is when
+    // it already follows the other one across the window: the widgets first go behind the
+    // first of the rest, so that the rest starts the chain, then to its end.
+    for (QWidget* w : Widgets) {
+        QWidget::setTabOrder(rest.first(), w);
+    }
+    QWidget* previous = rest.last();
+    for (QWidget* w : Widgets) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QList<QWidget*> TabChainOf(QWidget& Container) {
+    QList<QWidget*> chain;
+    QWidget* window = Container.window();
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && Container.isAncestorOf(w)) {
+            chain << w;
+        }
+    }
+    return chain;
+}
+
+namespace {
+
+// A window that opens without a focused control starts at the first one Tab reaches, so that
+// the first Tab goes on from there in reading order.
+void FocusFirstControl(QWidget& Window, QEvent* Event) {
+    if (Event->type() != QEvent::WindowActivate || Window.focusWidget() != nullptr) {
+        return;
+    }
+    for (QWidget* w : TabChainOf(Window)) {
+        if (w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+    }
+}
+
+// Enter presses the focused button, as Space does.
+bool PressFocusedButton(QWidget& Window, QKeyEvent* Event) {
+    if (Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter) {
+        return false;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(Window.focusWidget());
+    if (button == nullptr || !button->isEnabled() || !button->isVisible()) {
+        return false;
+    }
+    Event->accept();
+    button->click();
+    return true;
+}
+
+} // namespace
+
 // ------------------------------------------------------------------------------ the windows
 
 namespace {
@@ -99,6 +165,17 @@ TnxBorderlessWindow::TnxBorderlessWindow(QWidget* Parent, Qt::WindowFlags Flags)
 
 void TnxBorderlessWindow::paintEvent(QPaintEvent*) {
     PaintFrame(this);
+}
+
+bool TnxBorderlessWindow::event(QEvent* Event) {
+    FocusFirstControl(*this, Event);
+    return QWidget::event(Event);
+}
+
+void TnxBorderlessWindow::keyPressEvent(QKeyEvent* Event) {
+    if (!PressFocusedButton(*this, Event)) {
+        QWidget::keyPressEvent(Event);
+    }
 }
 
 void TnxBorderlessWindow::mousePressEvent(QMouseEvent* Event) {
@@ -122,10 +199,62 @@ void TnxBorderlessWindow::mouseReleaseEvent(QMouseEvent* Event) {
 TnxBorderlessDialog::TnxBorderlessDialog(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
+    setSizeGripEnabled(false);
+}
+
+bool TnxBorderlessDialog::event(QEvent* Event) {
+    FocusFirstControl(*this, Event);
+    return QDialog::event(Event);
+}
+
+void TnxBorderlessDialog::SetDefaultButton(QAbstractButton* Button) {
+    FDefaultButton = Button;
+    if (auto* button = qobject_cast<TvgBitmapStateButton*>(Button)) {
+        button->SetDefault(true);
+    }
+}
+
+QAbstractButton* TnxBorderlessDialog::DefaultButton() const {
+    return FDefaultButton.data();
+}
+
+void TnxBorderlessDialog::SetFooterHeight(int Height) {
+    FFooterHeight = Height;
+    update();
 }
 
 void TnxBorderlessDialog::paintEvent(QPaintEvent*) {
-    PaintFrame(this);
+    QPainter painter(this);
+    theme::PaintDialogFrame(painter, QRectF(rect()), FFooterHeight, true);
+}
+
+void TnxBorderlessDialog::keyPressEvent(QKeyEvent* Event) {
+    const int key = Event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape) {
+        QDialog::keyPressEvent(Event);
+        return;
+    }
+    Event->accept();
+    if (FKeysRecorded) {
+        return;
+    }
+    if (!enter) {
+        reject();
+        return;
+    }
+    if (qobject_cast<QLineEdit*>(focusWidget()) != nullptr) {
+        // A text being typed takes its own Enter (a name, a delay being edited); it never
+        // answers the whole dialog.
+        return;
+    }
+    if (PressFocusedButton(*this, Event)) {
+        return;
+    }
+    QAbstractButton* button = FDefaultButton.data();
+    if (button != nullptr && button->isEnabled() && button->isVisible()) {
+        button->click();
+    }
 }
 
 void TnxBorderlessDialog::mousePressEvent(QMouseEvent* Event) {

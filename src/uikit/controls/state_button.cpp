@@ -5,11 +5,13 @@
 #include <QDialog>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPolygonF>
 
 namespace tzgm::uikit {
 
 TvgBitmapStateButton::TvgBitmapStateButton(QWidget* Parent) : QAbstractButton(Parent) {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches every button; a click does not take the focus from where the user types.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setFont(theme::UiFont(12, true));
     setCursor(Qt::PointingHandCursor);
@@ -37,6 +39,20 @@ void TvgBitmapStateButton::SetBitmapDown(const QImage& Picture) {
 }
 void TvgBitmapStateButton::SetBitmapDisabled(const QImage& Picture) {
     FBitmapDisabled = Picture;
+    update();
+}
+
+void TvgBitmapStateButton::SetDefault(bool Value) {
+    FDefault = Value;
+    update();
+}
+
+void TvgBitmapStateButton::SetGlyph(Glyph Value) {
+    FGlyph = Value;
+    if (Value == Glyph::Close || Value == Glyph::Minimise) {
+        // The title glyphs are for the pointer; the keyboard has Esc.
+        setFocusPolicy(Qt::NoFocus);
+    }
     update();
 }
 
@@ -81,36 +97,36 @@ void TvgBitmapStateButton::Clicked() {
     }
 }
 
-void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect,
-                           TvgBitmapStateButton::State State) {
+theme::ControlState ControlStateOf(TvgBitmapStateButton::State State) {
+    using S = TvgBitmapStateButton::State;
+    switch (State) {
+    case S::Normal:
+        return theme::ControlState::Normal;
+    case S::Hot:
+        return theme::ControlState::Hot;
+    case S::Down:
+        return theme::ControlState::Pressed;
+    case S::Disabled:
+        break;
+    }
+    return theme::ControlState::Disabled;
+}
+
+void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect, TvgBitmapStateButton::State State,
+                           bool Default) {
     using S = TvgBitmapStateButton::State;
     Painter.save();
     Painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = Rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = theme::kCornerRadius;
+    const theme::ButtonFace face = theme::ButtonFaceOf(ControlStateOf(State));
     QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    QColor edge;
-    switch (State) {
-    case S::Normal:
-        fill.setColorAt(0, QColor(0x2B, 0x30, 0x3A));
-        fill.setColorAt(1, QColor(0x22, 0x26, 0x2E));
-        edge = QColor(0x3A, 0x40, 0x4C);
-        break;
-    case S::Hot:
-        fill.setColorAt(0, QColor(0x30, 0x37, 0x43));
-        fill.setColorAt(1, QColor(0x26, 0x2B, 0x34));
+    fill.setColorAt(0, face.top);
+    fill.setColorAt(1, face.bottom);
+    QColor edge = face.edge;
+    if (Default && State == S::Normal) {
         edge = theme::Accent();
-        break;
-    case S::Down:
-        fill.setColorAt(0, theme::PressedSurface());
-        fill.setColorAt(1, QColor(0x12, 0x15, 0x1A));
-        edge = theme::Accent();
-        break;
-    case S::Disabled:
-        fill.setColorAt(0, QColor(0x1E, 0x21, 0x28));
-        fill.setColorAt(1, QColor(0x1E, 0x21, 0x28));
-        edge = theme::Border();
-        break;
+        edge.setAlphaF(0.6f);
     }
     Painter.setPen(QPen(edge, 1));
     Painter.setBrush(fill);
@@ -152,20 +168,47 @@ void TvgBitmapStateButton::paintEvent(QPaintEvent*) {
         painter.drawImage(QRectF(rect()), *picture);
         painter.setOpacity(1.0);
     } else {
-        PaintStateButtonStyle(painter, QRectF(rect()), state);
+        PaintStateButtonStyle(painter, QRectF(rect()), state, FDefault);
     }
     if (!text().isEmpty()) {
-        QColor colour = FTextColor.isValid() ? FTextColor : theme::Text();
+        const theme::ButtonFace face = theme::ButtonFaceOf(ControlStateOf(state));
+        QColor colour = FTextColor.isValid() ? FTextColor : face.text;
         if (state == State::Disabled) {
-            colour = theme::TextDisabled();
-        } else if (!FTextColor.isValid() && state == State::Down) {
-            colour = theme::Accent();
+            colour = face.text;
         }
         painter.setPen(colour);
         painter.setFont(font());
         const QRect area = rect().adjusted(4, 0, -4, state == State::Down ? 1 : 0);
         const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
         painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    }
+    if (FGlyph != Glyph::None) {
+        PaintGlyph(painter);
+    }
+}
+
+void TvgBitmapStateButton::PaintGlyph(QPainter& Painter) const {
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(isEnabled() ? theme::Text() : theme::TextDisabled(), 1.5));
+    const QPointF centre = QRectF(rect()).center();
+    const QRectF box(centre - QPointF(4.5, 4.5), QSizeF(9, 9));
+    switch (FGlyph) {
+    case Glyph::Check:
+        if (isChecked()) {
+            Painter.setPen(QPen(isEnabled() ? theme::Accent() : theme::TextDisabled(), 2));
+            Painter.drawPolyline(QPolygonF{box.topLeft() + QPointF(0, 5),
+                                           box.topLeft() + QPointF(3.5, 8.5), box.topRight()});
+        }
+        break;
+    case Glyph::Close:
+        Painter.drawLine(box.topLeft(), box.bottomRight());
+        Painter.drawLine(box.topRight(), box.bottomLeft());
+        break;
+    case Glyph::Minimise:
+        Painter.drawLine(box.bottomLeft(), box.bottomRight());
+        break;
+    case Glyph::None:
+        break;
     }
 }
 

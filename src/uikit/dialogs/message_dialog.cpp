@@ -3,12 +3,12 @@
 #include "uikit/controls/image_view.h"
 #include "uikit/controls/state_button.h"
 #include "uikit/controls/text_label.h"
+#include "uikit/dialogs/dialog_template.h"
 #include "uikit/dialogs/modal_run.h"
 #include "uikit/language/translate.h"
 #include "uikit/theme/theme.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 
 namespace tzgm::uikit {
 
@@ -20,6 +20,7 @@ constexpr int kCancel = 2;
 } // namespace
 
 TFrmDialog::TFrmDialog(QWidget* Parent) : TnxBorderlessDialog(Parent) {
+    using T = DialogTemplate;
     setObjectName(QStringLiteral("FrmDialog"));
     setFixedSize(430, 232);
     setFont(theme::FormFont(QStringLiteral("Tahoma"), 13));
@@ -29,8 +30,9 @@ TFrmDialog::TFrmDialog(QWidget* Parent) : TnxBorderlessDialog(Parent) {
     Image1->setGeometry(rect());
     Image1->SetSvg(QStringLiteral(":/skin/dialog_background.svg"));
 
+    const QRect content = T::ContentArea(size());
     LabelTitle = new TvgLabel(QStringLiteral("LabelTitle"), QStringLiteral("Warning!"), this);
-    LabelTitle->setGeometry(33, 30, 358, 33);
+    LabelTitle->setGeometry(content.left(), 22, 358, 33);
     LabelTitle->setFont(theme::FormFont(QStringLiteral("Tahoma"), 21, true));
     LabelTitle->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LabelTitle->SetTextColor(theme::Warning());
@@ -38,14 +40,14 @@ TFrmDialog::TFrmDialog(QWidget* Parent) : TnxBorderlessDialog(Parent) {
     LabelTitle->SetLetterSpacing(0.5);
 
     vgmgImage2 = new TvgImage(QStringLiteral("vgmgImage2"), this);
-    vgmgImage2->setGeometry(37, 80, 48, 45);
+    vgmgImage2->setGeometry(content.left(), 74, 48, 45);
     vgmgImage2->SetSvg(QStringLiteral(":/skin/icon_warning.svg"));
     vgmgImage2->SetWrapMode(TvgImage::WrapMode::Fit);
 
     LabelText = new TvgLabel(
         QStringLiteral("LabelText"),
         QStringLiteral("Please connect your mouse device before apply new settings!"), this);
-    LabelText->setGeometry(95, 80, 308, 82);
+    LabelText->setGeometry(content.left() + 60, 74, content.width() - 60, 82);
     LabelText->setFont(theme::FormFont(QStringLiteral("Tahoma"), 16));
     LabelText->SetAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelText->SetWordWrap(true);
@@ -53,38 +55,33 @@ TFrmDialog::TFrmDialog(QWidget* Parent) : TnxBorderlessDialog(Parent) {
 
     BtnOK =
         new TvgBitmapStateButton(QStringLiteral("BtnOK"), Translate(QStringLiteral("OK")), this);
-    BtnOK->setGeometry(139, 170, 90, 30);
     BtnOK->SetModalResult(kOK);
 
     BSBTNCANCEL = new TvgBitmapStateButton(QStringLiteral("BSBTNCANCEL"),
                                            Translate(QStringLiteral("Cancel")), this);
-    BSBTNCANCEL->setGeometry(235, 170, 90, 30);
     BSBTNCANCEL->SetModalResult(kCancel);
+    T::PlaceButtons(*this, {BtnOK, BSBTNCANCEL});
+    SetDefaultButton(BtnOK);
 
+    // The form's own close button answers OK and stays hidden; the glyph every dialog has
+    // answers as Cancel and Esc do.
     BitmapStateButton1 = new TvgBitmapStateButton(this);
     BitmapStateButton1->setObjectName(QStringLiteral("BitmapStateButton1"));
     BitmapStateButton1->setGeometry(380, 5, 23, 22);
     BitmapStateButton1->SetModalResult(kOK);
     BitmapStateButton1->hide();
+    BtnClose = new TvgBitmapStateButton(QStringLiteral("BtnClose"), QString(), this);
+    BtnClose->SetGlyph(TvgBitmapStateButton::Glyph::Close);
+    BtnClose->SetModalResult(kCancel);
+    T::PlaceTitleGlyphs(*this, {BtnClose});
 
     for (auto* button : {BtnOK, BSBTNCANCEL}) {
         button->setFont(theme::FormFont(QStringLiteral("Tahoma"), 12, true));
     }
 }
 
-void TFrmDialog::keyPressEvent(QKeyEvent* Event) {
-    // The dialog ends only with one of its two results.
-    switch (Event->key()) {
-    case Qt::Key_Escape:
-        done(kCancel);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        done(kOK);
-        return;
-    default:
-        TnxBorderlessDialog::keyPressEvent(Event);
-    }
+void TFrmDialog::reject() {
+    done(kCancel);
 }
 
 int ShowMessageDialog(const QString& ATitle, const QString& AText, QWidget* Anchor) {

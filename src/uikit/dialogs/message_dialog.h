@@ -23,9 +23,10 @@ public:
     TvgBitmapStateButton* BtnOK;
     TvgBitmapStateButton* BSBTNCANCEL;
     TvgBitmapStateButton* BitmapStateButton1;
+    TvgBitmapStateButton* BtnClose;
 
-protected:
-    void keyPressEvent(class QKeyEvent* Event) override;
+    // Esc, the close glyph and the window manager answer Cancel.
+    void reject() override;
 };
 
 // Shows ATitle and AText exactly as given (the callers translate them) and returns 1 when

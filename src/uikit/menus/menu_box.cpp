@@ -3,6 +3,7 @@
 #include "uikit/menus/menu_params.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/menus/nx_menu_ex.h"
+#include "uikit/theme/contrast.h"
 #include "uikit/theme/theme.h"
 
 #include <QFontMetricsF>
@@ -24,6 +25,39 @@ constexpr double kTextPadding = 3;
 constexpr double kWheelStep = 40;
 
 } // namespace
+
+QColor RowFill(const TMenuParams* Look, TnxMenuBox::Highlight Highlight) {
+    using H = TnxMenuBox::Highlight;
+    if (Look) {
+        switch (Highlight) {
+        case H::Hover:
+            return Look->ItemOverFill;
+        case H::Pressed:
+            return Look->ItemDownFill;
+        case H::Normal:
+            return Look->ItemNormalFill;
+        case H::None:
+            break;
+        }
+        return Qt::transparent;
+    }
+    switch (Highlight) {
+    case H::Hover:
+        return theme::HotSurface();
+    case H::Pressed:
+        return theme::PressedSurface();
+    case H::Normal:
+    case H::None:
+        break;
+    }
+    return Qt::transparent;
+}
+
+QColor RowBackground(const TMenuParams* Look, const QColor& Fill) {
+    // The list's own background lies under the row; under a translucent list, the window's.
+    const QColor list = theme::Composite(Look ? Look->BGFill : theme::Panel(), theme::WindowTop());
+    return theme::Composite(Fill, list);
+}
 
 // -------------------------------------------------------------------------------------- row
 
@@ -517,23 +551,18 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
     const QRectF shape = bounds.adjusted(3, 1, -3, -1);
     const Highlight highlight = HighlightOf(&Row);
 
+    const QColor fill = RowFill(look, highlight);
     Painter.save();
     Painter.setPen(Qt::NoPen);
-    if (look) {
-        const QColor fill = highlight == Highlight::Hover     ? look->ItemOverFill
-                            : highlight == Highlight::Pressed ? look->ItemDownFill
-                            : highlight == Highlight::Normal  ? look->ItemNormalFill
-                                                              : QColor(Qt::transparent);
-        Painter.setBrush(fill);
-        Painter.drawRoundedRect(shape, 3, 3);
-    } else if (highlight == Highlight::Hover) {
-        Painter.setBrush(theme::HotSurface());
-        Painter.drawRoundedRect(shape, 4, 4);
-    } else if (highlight == Highlight::Pressed) {
-        Painter.setBrush(theme::PressedSurface());
-        Painter.drawRoundedRect(shape, 4, 4);
-        Painter.setBrush(theme::Accent());
-        Painter.drawRoundedRect(QRectF(shape.left(), shape.top() + 4, 3, shape.height() - 8), 1.5,
+    Painter.setBrush(fill);
+    Painter.drawRoundedRect(shape, look ? 3 : 4, look ? 3 : 4);
+    if (highlight == Highlight::Hover || highlight == Highlight::Pressed) {
+        // The accent edge tells the row under the pointer and the chosen row from a plain
+        // highlight, whatever colour the menu gives its rows.
+        QColor edge = theme::Accent();
+        edge.setAlphaF(highlight == Highlight::Hover ? 0.7f : 1.0f);
+        Painter.setBrush(edge);
+        Painter.drawRoundedRect(QRectF(shape.left(), shape.top() + 3, 3, shape.height() - 6), 1.5,
                                 1.5);
     }
     Painter.restore();
@@ -542,6 +571,13 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
     const bool showMark =
         Row.IsChecked() || (Row.IsSelected() && (!root || root->MenuShowSelectedCheckMark));
     const QRectF check(bounds.left(), bounds.top(), kCheckColumn, bounds.height());
+    if (!showMark && Row.IsExtender() && Row.HoldsSelection()) {
+        Painter.save();
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(root ? root->ItemCheckFill : theme::Accent());
+        Painter.drawEllipse(check.center() + QPointF(2, 0), 3.0, 3.0);
+        Painter.restore();
+    }
     if (showMark) {
         if (root && HasPicture(root->ItemCheckImage)) {
             const QSizeF s = QSizeF(root->ItemCheckImage.size())
@@ -558,7 +594,7 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
             tick.lineTo(c + QPointF(-m * 0.12, m * 0.32));
             tick.lineTo(c + QPointF(m * 0.45, -m * 0.34));
             Painter.save();
-            Painter.setPen(QPen(root ? root->ItemCheckFill : theme::Accent(), 2.0, Qt::SolidLine,
+            Painter.setPen(QPen(root ? root->ItemCheckFill : theme::Accent(), 2.2, Qt::SolidLine,
                                 Qt::RoundCap, Qt::RoundJoin));
             Painter.drawPath(tick);
             Painter.restore();
@@ -575,9 +611,12 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
         chevron.lineTo(c + QPointF(2.5, 0));
         chevron.lineTo(c + QPointF(-2.5, 4.5));
         Painter.save();
-        const QColor mark =
+        QColor mark =
             root ? root->ItemExtenderFill
                  : (highlight == Highlight::Hover ? theme::Text() : theme::TextSecondary());
+        if (Row.HoldsSelection()) {
+            mark = root ? root->ItemCheckFill : theme::Accent();
+        }
         Painter.setPen(QPen(mark, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         Painter.drawPath(chevron);
         Painter.restore();
@@ -602,17 +641,9 @@ void TnxMenuBox::PaintRow(QPainter& Painter, const TnxMenuBoxItem& Row, int Posi
     const QRectF text(bounds.left() + kCheckColumn + kTextPadding, bounds.top() + 1,
                       right - bounds.left() - kCheckColumn - 2 * kTextPadding, bounds.height() - 2);
     Painter.setFont(Row.Font);
-    QColor ink = Row.FontFill.isValid() ? Row.FontFill : theme::Text();
-    if (look && highlight != Highlight::None) {
-        // A light highlight under light text would hide the caption: the text turns dark there.
-        const QColor fill = highlight == Highlight::Hover     ? look->ItemOverFill
-                            : highlight == Highlight::Pressed ? look->ItemDownFill
-                                                              : look->ItemNormalFill;
-        const auto lightness = [](const QColor& c) { return c.lightnessF(); };
-        if (fill.alphaF() > 0.5f && lightness(fill) > 0.6 && lightness(ink) > 0.6) {
-            ink = theme::PressedSurface();
-        }
-    }
+    // A light highlight under light text would hide the caption: the text turns dark there.
+    const QColor preferred = Row.FontFill.isValid() ? Row.FontFill : theme::Text();
+    const QColor ink = theme::ReadableInk(preferred, RowBackground(look, fill));
     Painter.setPen(ink);
     const QString shown =
         QFontMetricsF(Row.Font).elidedText(Row.Text, Qt::ElideRight, std::max(0.0, text.width()));

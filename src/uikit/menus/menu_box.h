@@ -41,6 +41,10 @@ public:
     void SetIsSelected(bool Value);
     bool IsExtender() const { return FIsExtender; }
     void SetIsExtender(bool Value) { FIsExtender = Value; }
+    // An extender whose levels below hold the menu's chosen entry: the way to it is marked, so
+    // the current choice shows even while its level is closed.
+    bool HoldsSelection() const { return FHoldsSelection; }
+    void SetHoldsSelection(bool Value) { FHoldsSelection = Value; }
 
     // Width of Str in the row's font on one line.
     double TextWidth(const QString& Str) const;
@@ -52,6 +56,7 @@ private:
     bool FIsChecked = false;
     bool FIsSelected = false;
     bool FIsExtender = false;
+    bool FHoldsSelection = false;
 };
 
 class TnxMenuBox : public QWidget {
@@ -148,5 +153,11 @@ private:
     std::vector<Highlight> FHighlights;
     bool FUpdating = false;
 };
+
+// What a row is drawn on: its highlight's fill from the menu's parameters (the kit's palette
+// without them), and the colour that fill makes under the text. The text keeps its own colour
+// where that is readable there (theme::ReadableInk).
+QColor RowFill(const TMenuParams* Look, TnxMenuBox::Highlight Highlight);
+QColor RowBackground(const TMenuParams* Look, const QColor& Fill);
 
 } // namespace tzgm::uikit

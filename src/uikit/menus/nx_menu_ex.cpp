@@ -44,6 +44,18 @@ QRect AvailableArea(QWidget* Window, const QRect& GlobalRect) {
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+// Whether Level or a level below it has an entry with that id.
+bool HoldsItemID(const TnxMenuItemsEx& Level, std::int64_t ID) {
+    for (int i = 0; i < Level.Count(); ++i) {
+        const TnxMenuItemEx* entry = Level.Items(i);
+        if (static_cast<std::int64_t>(entry->ItemID()) == ID ||
+            (entry->HasSubItems() && HoldsItemID(*entry->SubItems(), ID))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------- entries
@@ -267,6 +279,8 @@ void TnxMenuItemsEx::BuildPopup(QWidget* TargetWindow, const QRect& TargetGlobal
         row->Text = Translate(entry.Caption);
         row->ItemID = entry.ItemID();
         row->SetIsExtender(entry.HasSubItems());
+        row->SetHoldsSelection(entry.HasSubItems() &&
+                               HoldsItemID(*entry.SubItems(), root->SelectedMenuID()));
         row->Visible = true;
         row->SetIsChecked(entry.Checked);
     };

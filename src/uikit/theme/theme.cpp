@@ -1,5 +1,8 @@
 #include "uikit/theme/theme.h"
 
+#include "uikit/theme/focus_ring.h"
+#include "uikit/theme/kit_style.h"
+
 #include <QApplication>
 #include <QCache>
 #include <QHash>
@@ -36,7 +39,8 @@ QColor TextSecondary() {
     return QColor(0x9A, 0xA1, 0xAD);
 }
 QColor TextDisabled() {
-    return QColor(0x5A, 0x60, 0x6B);
+    // Dimmer than the secondary text, yet readable on every surface a disabled control shows.
+    return QColor(0x85, 0x8B, 0x96);
 }
 QColor Accent() {
     return QColor(0x00, 0xC2, 0xFF);
@@ -54,6 +58,24 @@ QColor HotSurface() {
 }
 QColor PressedSurface() {
     return QColor(0x0E, 0x10, 0x14);
+}
+QColor SelectedSurface() {
+    return QColor(0x00, 0x38, 0x4A);
+}
+
+ButtonFace ButtonFaceOf(ControlState state) {
+    switch (state) {
+    case ControlState::Normal:
+        return {QColor(0x2B, 0x30, 0x3A), QColor(0x22, 0x26, 0x2E), QColor(0x3A, 0x40, 0x4C),
+                Text()};
+    case ControlState::Hot:
+        return {QColor(0x30, 0x37, 0x43), QColor(0x26, 0x2B, 0x34), Accent(), Text()};
+    case ControlState::Pressed:
+        return {PressedSurface(), QColor(0x12, 0x15, 0x1A), Accent(), Accent()};
+    case ControlState::Disabled:
+        break;
+    }
+    return {QColor(0x1E, 0x21, 0x28), QColor(0x1E, 0x21, 0x28), Border(), TextDisabled()};
 }
 
 namespace {
@@ -75,7 +97,9 @@ QFont UiFont(int pixelSize, bool bold) {
     QFont font;
     font.setFamilies(Families());
     font.setPixelSize(qMax(1, pixelSize));
-    font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
+    // Bold, not a lighter cut: the CJK faces have one weight, and the font engine draws them
+    // heavier only for a bold request, so a semi-bold Chinese heading would read as plain text.
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
@@ -165,6 +189,36 @@ void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius) {
     painter.restore();
 }
 
+void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, bool background) {
+    painter.save();
+    if (background) {
+        QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+        gradient.setColorAt(0, Panel());
+        gradient.setColorAt(1, WindowBottom());
+        painter.fillRect(rect, gradient);
+    }
+    if (footerHeight > 0) {
+        const QRectF footer(rect.left(), rect.bottom() - footerHeight, rect.width(), footerHeight);
+        QColor shade = PressedSurface();
+        shade.setAlphaF(0.45f);
+        painter.fillRect(footer, shade);
+        painter.fillRect(QRectF(footer.topLeft(), QSizeF(footer.width(), 1)), Border());
+    }
+    // The accent along the top fades out to the right: the dialog's edge, not a bar.
+    QLinearGradient accent(rect.topLeft(), rect.topRight());
+    QColor edge = Accent();
+    accent.setColorAt(0, edge);
+    edge.setAlphaF(0.25f);
+    accent.setColorAt(0.45, edge);
+    edge.setAlphaF(0);
+    accent.setColorAt(1, edge);
+    painter.fillRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 2)), accent);
+    painter.setPen(QPen(Border(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+}
+
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -197,6 +251,8 @@ void ApplyTo(QApplication& app) {
     palette.setColor(QPalette::Disabled, QPalette::WindowText, TextDisabled());
     palette.setColor(QPalette::Disabled, QPalette::Text, TextDisabled());
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, TextDisabled());
+    app.setStyle(new KitStyle);
+    FocusRing::Install();
     app.setPalette(palette);
     app.setFont(UiFont(13));
     app.setStyleSheet(QStringLiteral("QToolTip { color: #E6E8EC; background: #1C1F26; "

@@ -27,6 +27,19 @@ QColor AccentGlow(); // the accent at 35 % opacity
 QColor Warning();
 QColor HotSurface();
 QColor PressedSurface();
+// A chosen row of a list: the accent, dimmed, under accent text.
+QColor SelectedSurface();
+
+// The states every control draws, and the faces of the suite's button style in them (a
+// vertical gradient from top to bottom, and the edge around it).
+enum class ControlState { Normal, Hot, Pressed, Disabled };
+struct ButtonFace {
+    QColor top;
+    QColor bottom;
+    QColor edge;
+    QColor text;
+};
+ButtonFace ButtonFaceOf(ControlState state);
 
 constexpr int kCornerRadius = 6;
 constexpr int kGlowWidth = 7;
@@ -49,10 +62,14 @@ QImage SvgImage(const QString& resource, QSize logicalSize, qreal devicePixelRat
 // Drawing pieces shared by the controls.
 void PaintWindowBackground(QPainter& painter, const QRectF& rect);
 void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius = kCornerRadius);
+// A dialog's frame: its background (unless the dialog paints its own), the accent along its
+// top, its border and, when footerHeight is not 0, the band at the bottom behind its buttons.
+void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, bool background);
 // The soft accent glow around a shape, drawn outside rect.
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
 
-// Palette, default font and tool-tip look for the application.
+// Style (the kit's indicators), focus ring, palette, default font and tool-tip look for the
+// application.
 void ApplyTo(QApplication& app);
 
 } // namespace tzgm::uikit::theme

@@ -1,0 +1,27 @@
+#pragma once
+// The suite's drawing of the platform's small controls that the forms use as they are (radio
+// buttons, check boxes): a light ring or box on the dark surfaces, the accent when chosen.
+// Everything else is the base style's.
+#include <QProxyStyle>
+
+namespace tzgm::uikit::theme {
+
+class KitStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // Takes the base style's look for the rest (Fusion, which draws the palette's colours).
+    KitStyle();
+
+    void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                       const QWidget* Widget = nullptr) const override;
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option = nullptr,
+                    const QWidget* Widget = nullptr) const override;
+};
+
+// The indicators, for the style and for controls that draw one themselves.
+void PaintRadioIndicator(QPainter& Painter, const QRectF& Rect, bool Checked, bool Hot,
+                         bool Enabled);
+void PaintCheckIndicator(QPainter& Painter, const QRectF& Rect, bool Checked, bool Hot,
+                         bool Enabled);
+
+} // namespace tzgm::uikit::theme

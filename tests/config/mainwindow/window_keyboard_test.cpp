@@ -1,0 +1,98 @@
+// The configuration window with the keyboard alone: it opens on its first tab; Tab goes through
+// the tabs, the page shown and the bottom rows before OK, APPLY and CANCEL, also on a page built
+// after the window; Enter and Space press the button that has the focus.
+#include "config/mainwindow/main_window.h"
+#include "config/pages/pages_fixture.h"
+#include "core/driver/nx_std_command.h"
+#include "platform/pointer/pointer_settings.h"
+#include "support/fake_device.h"
+#include "support/named_control.h"
+#include "support/wait_until.h"
+#include "uikit/controls/borderless_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+
+namespace tzgm::test {
+namespace {
+
+using config::TqdGMConfigMain;
+
+class WindowKeyboard : public ::testing::Test {
+protected:
+    WindowKeyboard() {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        TqdGMConfigMain::Components components;
+        components.command = std::make_unique<TnxSTDCommand>(
+            runtime.filePath(QStringLiteral("config.ini")), nullptr);
+        useFakeDevice(*components.command, log);
+        components.pointer = platform::createKeepingPointerSettings();
+        components.startMonitor = false;
+        components.languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
+        components.pageDialogs = &dialogs;
+        window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    }
+    void type(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &release);
+    }
+    // The names of the controls Tab stops at, once round from the focus.
+    QStringList tabRound() {
+        QStringList names;
+        QWidget* start = QApplication::focusWidget();
+        do {
+            type(Qt::Key_Tab);
+            names << QApplication::focusWidget()->objectName();
+        } while (QApplication::focusWidget() != start && names.size() < 200);
+        return names;
+    }
+
+    QTemporaryDir runtime;
+    TemporaryRegistry registry;
+    std::shared_ptr<FakeDeviceLog> log = std::make_shared<FakeDeviceLog>();
+    std::unique_ptr<TDM> dm = std::make_unique<TDM>();
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TqdGMConfigMain> window;
+};
+
+TEST_F(WindowKeyboard, TabReachesTheAnswersLastOnEveryPage) {
+    // The window opens on the first tab, where the keyboard starts.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BtnMainConfig"));
+    for (int tab : {0, 1, 2}) {
+        window->SelectMainTab(tab);
+        namedControl<QWidget>(*window, "BtnMainConfig")->setFocus(Qt::TabFocusReason);
+        const QStringList round = tabRound();
+        ASSERT_GE(round.size(), 6) << tab;
+        EXPECT_EQ(round.mid(round.size() - 4),
+                  (QStringList{"BSBTNOK", "BSBTNAPPLY", "BSBTNCANCEL", "BtnMainConfig"}))
+            << tab << ": " << round.join(' ').toStdString();
+        EXPECT_EQ(round.mid(0, 2), (QStringList{"BtnCPI", "BtnColor"})) << tab;
+        // The page's own controls come before the bottom rows.
+        const QStringList firstOfPage{"BtnSet1", "BtnCPI1", "RTC1"};
+        EXPECT_LT(round.indexOf(firstOfPage[tab]), round.indexOf(QStringLiteral("BSBTNPROFILE1")))
+            << tab << ": " << round.join(' ').toStdString();
+    }
+}
+
+TEST_F(WindowKeyboard, EnterAndSpacePressTheFocusedButton) {
+    auto* stack = namedControl<QStackedWidget>(*window, "TabControlMain");
+    namedControl<QWidget>(*window, "BtnCPI")->setFocus(Qt::TabFocusReason);
+    type(Qt::Key_Return);
+    EXPECT_EQ(stack->currentIndex(), 1);
+    namedControl<QWidget>(*window, "BtnColor")->setFocus(Qt::TabFocusReason);
+    type(Qt::Key_Space);
+    EXPECT_EQ(stack->currentIndex(), 2);
+}
+
+} // namespace
+} // namespace tzgm::test
