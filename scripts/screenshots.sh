@@ -12,7 +12,7 @@ shift
 build=${TZGM_BUILD_DIR:-$root/build}
 
 "$root/scripts/setup-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DTZGM_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tzgm-screenshots >/dev/null
 tool=$build/bin/tzgm-screenshots
 
