@@ -53,6 +53,15 @@ bool TvgLabel::Fits(const QFont& Font) const {
 }
 
 QFont TvgLabel::FittedFont() const {
+    FitKey key{FText, size(), font(), FAlignment, FWordWrap, FMinimumPixelSize, FLetterSpacing};
+    if (FFitKey != key) {
+        FFitted = FitFont();
+        FFitKey = std::move(key);
+    }
+    return FFitted;
+}
+
+QFont TvgLabel::FitFont() const {
     QFont f = font();
     if (FLetterSpacing != 0) {
         f.setLetterSpacing(QFont::AbsoluteSpacing, FLetterSpacing);

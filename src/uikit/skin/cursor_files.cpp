@@ -28,11 +28,22 @@ std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error) {
     if (!file.ok()) {
         return refused(Error, file.message);
     }
+    // The name ends in ".cur"; what counts is the content, told by its first bytes. Naming the
+    // format spares the reader asking every image plugin (and loading their libraries).
+    const QByteArray& data = file.data;
+    QByteArray format;
+    if (data.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"))) {
+        format = QByteArrayLiteral("png");
+    } else if (data.startsWith(QByteArray("\0\0\2\0", 4))) {
+        format = QByteArrayLiteral("cur"); // a Windows cursor file
+    } else {
+        return refused(Error, QStringLiteral("The file \"%1\" holds no cursor picture (neither "
+                                             "PNG nor a cursor file).")
+                                  .arg(Path));
+    }
     QBuffer bytes(&file.data);
     bytes.open(QIODevice::ReadOnly);
-    QImageReader reader(&bytes);
-    // The name ends in ".cur"; what counts is the content.
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader(&bytes, format);
     const QImage image = reader.read();
     if (image.isNull()) {
         return refused(Error, QStringLiteral("The file \"%1\" holds no cursor picture (%2).")
@@ -42,6 +53,16 @@ std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error) {
     bool okY = false;
     int x = image.text(QStringLiteral("HotSpotX")).toInt(&okX);
     int y = image.text(QStringLiteral("HotSpotY")).toInt(&okY);
+    if (format == "cur" && data.size() >= 14) {
+        // A cursor file keeps the hot spot of its first picture in its directory entry.
+        const auto word = [&data](int at) {
+            return static_cast<unsigned char>(data[at]) | static_cast<unsigned char>(data[at + 1])
+                                                              << 8;
+        };
+        x = word(10);
+        y = word(12);
+        okX = okY = true;
+    }
     if (!okX || x < 0 || x >= image.width()) {
         x = 0;
     }
