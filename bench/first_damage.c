@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
     XSync(display, False);
 
     const double start = now_ms();
+    /* The launch on the monotonic clock, for lining up a program's own time stamps. */
+    fprintf(stderr, "first-damage: launched at %.0f ns\n", start * 1e6);
     pid_t pid = fork();
     if (pid < 0) {
         perror("first-damage: fork");

@@ -243,10 +243,14 @@ void TqdGMConfigMain::BuildFrame() {
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
 }
 
-void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
+platform::PointerSettings& TqdGMConfigMain::Pointer() {
     if (!FPointer) {
         FPointer = platform::createPointerSettings();
     }
+    return *FPointer;
+}
+
+void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
     if (dialogs == nullptr) {
         FProgramDialogs = std::make_unique<WindowPageDialogs>(this);
         FProgramDialogs->SingleKeyLauncher = [](TSINGLEKEYINFO& info, QWidget* owner) {
@@ -272,7 +276,7 @@ void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
     // queue, after the window may have gone.
     QPointer<TqdGMConfigMain> self(this);
     FPageDesktop = std::make_unique<PlatformPageDesktop>(
-        *FPointer,
+        [this]() -> platform::PointerSettings& { return Pointer(); },
         [self](unsigned msg, qint64 wParam, qint64 lParam) {
             if (self) {
                 self->HandleWindowMessage(msg, wParam, lParam);
@@ -287,6 +291,7 @@ void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
                 }
             });
         });
+    FPageDesktop->HoldDesktopWrites();
     FPageLanguage = std::make_unique<NxPageLanguage>(*nxLanguage1);
     FPages = std::make_unique<ConfigPages>(FDM, FState, *dialogs, *FPageDevice, *FPageDesktop,
                                            *FPageLanguage);
@@ -314,9 +319,7 @@ void TqdGMConfigMain::InitializeMainWindow() {
         // A slot binding above 4 switches no profile; a negative one neither.
         ShowProfile(FDM.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile]);
     }
-    LoadCursors();
     if (FPages) {
-        FPagesView->ApplyCursors(FHandCursor, FArrowCursor);
         // From now on a profile the window shows and a language it applies reach the pages.
         connect(this, &TqdGMConfigMain::ProfileShown, FPages.get(),
                 [this](int) { FPages->ProfileShownElsewhere(); });
@@ -465,6 +468,17 @@ void TqdGMConfigMain::showEvent(QShowEvent* event) {
 
 void TqdGMConfigMain::FormShow() {
     FState.ReportRateChanged = false;
+    RefreshTitle();
+}
+
+void TqdGMConfigMain::AfterFirstPaint() {
+    LoadCursors();
+    if (FPages) {
+        FPagesView->ApplyCursors(FHandCursor, FArrowCursor);
+    }
+    if (FPageDesktop) {
+        FPageDesktop->ReleaseDesktopWrites();
+    }
     if (FStartMonitor) {
         const QString monitorClass = identity(PI_MONITOR_WINDOW_CLASS);
         if (platform::findWindow(monitorClass)) {
@@ -474,12 +488,11 @@ void TqdGMConfigMain::FormShow() {
             platform::startProgramIn(ProgramFolder(), programFile(PI_MONITOR_FILE));
         }
     }
-    RefreshTitle();
     if (!FStartupErrorsShown &&
         (!FDM.StartupErrors().empty() || StartupProblems().size() > FStartupProblemsBefore)) {
+        // Once drawn, so the user sees what the message is about.
         FStartupErrorsShown = true;
-        // After the first paint, so the user sees what the message is about.
-        QTimer::singleShot(0, this, [this] { ShowStartupErrors(); });
+        ShowStartupErrors();
     }
 }
 
@@ -514,6 +527,11 @@ void TqdGMConfigMain::paintEvent(QPaintEvent* event) {
     p.fillRect(QRect(1, kBottomBandTop, kWidth - 2, kBottomBandHeight - 1), uikit::theme::Panel());
     p.drawLine(1, kBottomBandTop, kWidth - 2, kBottomBandTop);
     LogFirstPaint();
+    if (!FPainted) {
+        FPainted = true;
+        // Runs once this paint has reached the screen.
+        QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
+    }
 }
 
 void TqdGMConfigMain::CloseMainWindow() {
@@ -669,9 +687,7 @@ void TqdGMConfigMain::DisableApplyButton() {
 }
 
 void TqdGMConfigMain::ApplyPointerSettings(const TSystemMouseSettings& settings) {
-    if (!FPointer) {
-        FPointer = platform::createPointerSettings();
-    }
+    Pointer();
     std::shared_ptr<platform::PointerSettings> target = FPointer;
     TnxThread::ThreadCallFunction(
         [target](void* buffer, std::uint32_t size) {

@@ -151,6 +151,10 @@ private:
     // The pages' services, the pages and their view in the window's containers.
     void BuildPages(PageDialogs* dialogs);
     void FormShow();
+    // What the window's start leaves until it has been drawn once: the cursor files, the
+    // desktop's pointer settings and the monitor, none of which the first picture needs.
+    void AfterFirstPaint();
+    platform::PointerSettings& Pointer();
     void RefreshTitle();
     void TimerProcessTimer();
     void Timer2Timer();
@@ -204,6 +208,7 @@ private:
     // A close asked for while Apply ran (TM_CLOSECONFIG, the system's close command).
     bool FCloseAfterApply = false;
     bool FStartupErrorsShown = false;
+    bool FPainted = false;
     // The start-up problems reported before this window began: the files it refused itself
     // (config.ini, nx.local, the cursors) come after.
     qsizetype FStartupProblemsBefore = 0;

@@ -214,9 +214,7 @@ void PageButton::paintEvent(QPaintEvent*) {
         // Still shows which one is chosen, but plainly not now.
         edge.setAlphaF(0.4);
     }
-    painter.setPen(QPen(edge, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, theme::kCornerRadius, theme::kCornerRadius);
+    theme::PaintRoundedBox(painter, box, theme::kCornerRadius, edge, fill, fill);
     if (pressed && !off && isEnabled() && FStyle != QLatin1String("MyStateBtn")) {
         theme::PaintGlow(painter, box, theme::kCornerRadius, theme::AccentGlow());
     }

@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QtDebug>
 
+#include <utility>
+
 namespace tzgm::config {
 
 namespace {
@@ -41,14 +43,38 @@ void CommandPageDevice::DelayShort() {
     tzgm::DelayShort();
 }
 
+PlatformPageDesktop::PlatformPageDesktop(PointerProvider Pointer, SelfMessageHandler SelfMessage,
+                                         PointerNoticeHandler PointerNotice)
+    : FPointer(std::move(Pointer)), FSelfMessage(std::move(SelfMessage)),
+      FPointerNotice(std::move(PointerNotice)) {}
+
 PlatformPageDesktop::PlatformPageDesktop(platform::PointerSettings& Pointer,
                                          SelfMessageHandler SelfMessage,
                                          PointerNoticeHandler PointerNotice)
-    : FPointer(Pointer), FSelfMessage(std::move(SelfMessage)),
-      FPointerNotice(std::move(PointerNotice)) {}
+    : PlatformPageDesktop([&Pointer]() -> platform::PointerSettings& { return Pointer; },
+                          std::move(SelfMessage), std::move(PointerNotice)) {}
+
+void PlatformPageDesktop::HoldDesktopWrites() {
+    FHeld = true;
+}
+
+void PlatformPageDesktop::ReleaseDesktopWrites() {
+    FHeld = false;
+    if (const std::optional<int> held = std::exchange(FHeldDoubleClickTime, std::nullopt)) {
+        WriteDoubleClickTime(*held);
+    }
+}
 
 void PlatformPageDesktop::SetDoubleClickTime(int Milliseconds) {
-    const platform::PointerResult result = FPointer.setDoubleClickTime(Milliseconds);
+    if (FHeld) {
+        FHeldDoubleClickTime = Milliseconds;
+        return;
+    }
+    WriteDoubleClickTime(Milliseconds);
+}
+
+void PlatformPageDesktop::WriteDoubleClickTime(int Milliseconds) {
+    const platform::PointerResult result = FPointer().setDoubleClickTime(Milliseconds);
     // The time is set at every profile shown: a desktop that does not take it is said once,
     // in the window, not at every refresh.
     if (!result.applied() && !FPointerNoticeGiven) {

@@ -5,6 +5,7 @@
 #include "config/pages/page_services.h"
 
 #include <functional>
+#include <optional>
 
 namespace tzgm {
 class TnxSTDCommand;
@@ -37,8 +38,18 @@ public:
     using SelfMessageHandler = std::function<void(unsigned, qint64, qint64)>;
     // PointerNotice gets, once, why the desktop did not take a pointer value.
     using PointerNoticeHandler = std::function<void(const QString&)>;
+    // Gives the pointer settings back end, made on first use.
+    using PointerProvider = std::function<platform::PointerSettings&()>;
+    PlatformPageDesktop(PointerProvider Pointer, SelfMessageHandler SelfMessage,
+                        PointerNoticeHandler PointerNotice = {});
     PlatformPageDesktop(platform::PointerSettings& Pointer, SelfMessageHandler SelfMessage,
                         PointerNoticeHandler PointerNotice = {});
+
+    // While held, the double-click time is kept and not yet handed to the desktop: the window
+    // holds it until it is first drawn, since reaching the desktop's settings may load its
+    // settings library and wake its settings service. Releasing hands over the last time set.
+    void HoldDesktopWrites();
+    void ReleaseDesktopWrites();
 
     void SetDoubleClickTime(int Milliseconds) override;
     void OpenWebAddress(const QString& Address) override;
@@ -48,10 +59,14 @@ public:
     void Log(const QString& Line) override;
 
 private:
-    platform::PointerSettings& FPointer;
+    void WriteDoubleClickTime(int Milliseconds);
+
+    PointerProvider FPointer;
     SelfMessageHandler FSelfMessage;
     PointerNoticeHandler FPointerNotice;
     bool FPointerNoticeGiven = false;
+    bool FHeld = false;
+    std::optional<int> FHeldDoubleClickTime;
 };
 
 // The window's translation component as the pages see it.

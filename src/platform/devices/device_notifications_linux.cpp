@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +23,8 @@ namespace {
 // Where the hidraw watch is left out, and why: a machine without udevd (a container) is no
 // fault of the user's, so it is told only when asked for ("tzgm.devices.info=true").
 Q_LOGGING_CATEGORY(lcDevices, "tzgm.devices", QtWarningMsg)
+
+constexpr int kUdevWatchDelayMs = 250;
 
 constexpr std::uint32_t folderEventMask = IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM |
                                           IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -48,7 +51,10 @@ LinuxDeviceNotifications::LinuxDeviceNotifications(const DeviceNotificationSourc
         startFolderWatch(sources.devicesFolder);
     }
     if (sources.useUdev) {
-        startUdevWatch();
+        // A moment later, so that a program's first window is not held up by it: a device
+        // already there when the program starts is no arrival, and one that comes in that
+        // moment is also seen in the devices folder or by the watcher's first look.
+        QTimer::singleShot(kUdevWatchDelayMs, this, [this] { startUdevWatch(); });
     }
 }
 

@@ -6,9 +6,7 @@
 #include <sys/stat.h>
 
 #if TZGM_HAVE_GIO
-#define G_SETTINGS_ENABLE_BACKEND
-#include <gio/gio.h>
-#include <gio/gsettingsbackend.h>
+#include "platform/pointer/gio_library.h"
 
 #include <cstring>
 #include <mutex>
@@ -39,12 +37,12 @@ constexpr const char* kDoubleClickKey = "double-click";
 
 class GnomePointerSettings final : public PointerSettings {
 public:
-    GnomePointerSettings(GSettingsSchema* schema)
-        : settings_(g_settings_new_full(schema, nullptr, nullptr)),
-          hasSpeed_(g_settings_schema_has_key(schema, kSpeedKey)),
-          hasAccel_(g_settings_schema_has_key(schema, kAccelKey)),
-          hasDoubleClick_(g_settings_schema_has_key(schema, kDoubleClickKey)) {}
-    ~GnomePointerSettings() override { g_object_unref(settings_); }
+    GnomePointerSettings(const GioLibrary& gio, GSettingsSchema* schema)
+        : gio_(gio), settings_(gio.settings_new_full(schema, nullptr, nullptr)),
+          hasSpeed_(gio.settings_schema_has_key(schema, kSpeedKey)),
+          hasAccel_(gio.settings_schema_has_key(schema, kAccelKey)),
+          hasDoubleClick_(gio.settings_schema_has_key(schema, kDoubleClickKey)) {}
+    ~GnomePointerSettings() override { gio_.object_unref(settings_); }
 
     QString backendName() const override { return QStringLiteral("gnome"); }
 
@@ -56,13 +54,13 @@ public:
                 return notSupported(kDefaultPointerSpeed);
             }
             return {PointerStatus::Applied,
-                    pointerSpeedFromGnomeSpeed(g_settings_get_double(settings_, kSpeedKey)),
+                    pointerSpeedFromGnomeSpeed(gio_.settings_get_double(settings_, kSpeedKey)),
                     {}};
         case PointerSetting::AccelerationLevel: {
             if (!hasAccel_) {
                 return notSupported(lastLevel_ >= 0 ? lastLevel_ : 1);
             }
-            gchar* profile = g_settings_get_string(settings_, kAccelKey);
+            gchar* profile = gio_.settings_get_string(settings_, kAccelKey);
             const int level =
                 accelerationLevelFromGnomeProfile(QString::fromUtf8(profile), lastLevel_);
             g_free(profile);
@@ -74,7 +72,7 @@ public:
             if (!hasDoubleClick_) {
                 return notSupported(kDefaultDoubleClickTime);
             }
-            return {PointerStatus::Applied, g_settings_get_int(settings_, kDoubleClickKey), {}};
+            return {PointerStatus::Applied, gio_.settings_get_int(settings_, kDoubleClickKey), {}};
         }
         return {PointerStatus::InvalidValue, 0, QStringLiteral("unknown pointer setting")};
     }
@@ -125,22 +123,22 @@ private:
     // written again: every write wakes the desktop's settings daemon and its listeners.
     PointerResult store(int value, const char* key, GVariant* wanted) {
         g_variant_ref_sink(wanted);
-        GVariant* held = g_settings_get_value(settings_, key);
+        GVariant* held = gio_.settings_get_value(settings_, key);
         const bool same = g_variant_equal(held, wanted);
         g_variant_unref(held);
         if (same) {
             g_variant_unref(wanted);
             return {PointerStatus::Applied, value, {}};
         }
-        bool ok =
-            g_settings_is_writable(settings_, key) && g_settings_set_value(settings_, key, wanted);
+        bool ok = gio_.settings_is_writable(settings_, key) &&
+                  gio_.settings_set_value(settings_, key, wanted);
         if (ok) {
             // Hands the change to the desktop's store before we go on: a worker thread that
             // ends right after must not take it along unwritten. A store that cannot commit
             // it (dconf without a session bus) drops it again, so what counts is what reads
             // back, never the call's own answer.
-            g_settings_sync();
-            GVariant* now = g_settings_get_value(settings_, key);
+            gio_.settings_sync();
+            GVariant* now = gio_.settings_get_value(settings_, key);
             ok = g_variant_equal(now, wanted);
             g_variant_unref(now);
         }
@@ -153,6 +151,7 @@ private:
         return {PointerStatus::Applied, value, {}};
     }
 
+    const GioLibrary& gio_;
     std::mutex mutex_;
     GSettings* settings_;
     const bool hasSpeed_;
@@ -165,10 +164,14 @@ private:
 } // namespace
 
 std::unique_ptr<PointerSettings> createGnomePointerSettings(QString* why) {
+    const GioLibrary* gio = GioLibrary::get(why);
+    if (gio == nullptr) {
+        return nullptr;
+    }
     // Looking the schema up first matters: GSettings aborts the process on a missing schema.
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchemaSource* source = gio->settings_schema_source_get_default();
     GSettingsSchema* schema =
-        source ? g_settings_schema_source_lookup(source, kMouseSchema, TRUE) : nullptr;
+        source ? gio->settings_schema_source_lookup(source, kMouseSchema, TRUE) : nullptr;
     if (!schema) {
         if (why) {
             *why = QStringLiteral("the schema %1 is not installed")
@@ -176,8 +179,8 @@ std::unique_ptr<PointerSettings> createGnomePointerSettings(QString* why) {
         }
         return nullptr;
     }
-    auto settings = std::make_unique<GnomePointerSettings>(schema);
-    g_settings_schema_unref(schema);
+    auto settings = std::make_unique<GnomePointerSettings>(*gio, schema);
+    gio->settings_schema_unref(schema);
     return settings;
 }
 
@@ -195,17 +198,21 @@ bool gnomeSettingsReachDesktop(QString* why) {
         }
         return false;
     }
-    GSettingsBackend* backend = g_settings_backend_get_default();
+    const GioLibrary* gio = GioLibrary::get(why);
+    if (gio == nullptr) {
+        return false;
+    }
+    GSettingsBackend* backend = gio->settings_backend_get_default();
     if (!backend) {
         if (why) {
             *why = QStringLiteral("the desktop has no settings store");
         }
         return false;
     }
-    const char* type = G_OBJECT_TYPE_NAME(backend);
+    const char* type = gio->type_name(G_TYPE_FROM_INSTANCE(backend));
     const bool local = std::strcmp(type, "GMemorySettingsBackend") == 0 ||
                        std::strcmp(type, "GNullSettingsBackend") == 0;
-    g_object_unref(backend);
+    gio->object_unref(backend);
     if (local && why) {
         *why = QStringLiteral("the desktop has no settings store");
     }

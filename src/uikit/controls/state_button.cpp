@@ -120,17 +120,12 @@ void PaintStateButtonStyle(QPainter& Painter, const QRectF& Rect, TvgBitmapState
     const QRectF r = Rect.adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = theme::kCornerRadius;
     const theme::ButtonFace face = theme::ButtonFaceOf(ControlStateOf(State));
-    QLinearGradient fill(r.topLeft(), r.bottomLeft());
-    fill.setColorAt(0, face.top);
-    fill.setColorAt(1, face.bottom);
     QColor edge = face.edge;
     if (Default && State == S::Normal) {
         edge = theme::Accent();
         edge.setAlphaF(0.6f);
     }
-    Painter.setPen(QPen(edge, 1));
-    Painter.setBrush(fill);
-    Painter.drawRoundedRect(r, radius, radius);
+    theme::PaintRoundedBox(Painter, r, radius, edge, face.top, face.bottom);
     if (State == S::Hot || State == S::Down) {
         // The accent line along the bottom edge says "active" without a glow inside the window.
         QColor line = theme::Accent();

@@ -44,6 +44,8 @@ std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error) {
     QBuffer bytes(&file.data);
     bytes.open(QIODevice::ReadOnly);
     QImageReader reader(&bytes, format);
+    // Only the named format: a reader that guesses asks every plugin, loading its libraries.
+    reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (image.isNull()) {
         return refused(Error, QStringLiteral("The file \"%1\" holds no cursor picture (%2).")

@@ -10,7 +10,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+
+#include <cmath>
+#include <functional>
 
 // The skin is compiled into a static library, whose resource registration the linker would
 // drop; registering it on first use keeps it.
@@ -181,12 +185,73 @@ void PaintWindowBackground(QPainter& painter, const QRectF& rect) {
 }
 
 void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Border(), 1));
-    painter.setBrush(Panel());
-    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.restore();
+    PaintRoundedBox(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, Border(), Panel(),
+                    Panel());
+}
+
+namespace {
+
+// Draws into a transparent picture covering rect's pixels whatever paint draws at rect's
+// place, keeping rect's position within its first pixel, and copies that picture into the
+// painter; the picture is kept under key (with the device-pixel ratio and that position).
+void PaintThroughCache(QPainter& painter, const QRectF& rect, qreal margin, const QString& key,
+                       const std::function<void(QPainter&, const QRectF&)>& paint) {
+    const QRectF outer = rect.adjusted(-margin, -margin, margin, margin);
+    const QPointF origin(std::floor(outer.left()), std::floor(outer.top()));
+    const QPointF offset = outer.topLeft() - origin;
+    const QSize logical(int(std::ceil(offset.x() + outer.width())),
+                        int(std::ceil(offset.y() + outer.height())));
+    const QPaintDevice* device = painter.device();
+    const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
+    const QString fullKey =
+        key + QStringLiteral("|%1|%2|%3").arg(dpr).arg(offset.x()).arg(offset.y());
+    QPixmap picture;
+    if (!QPixmapCache::find(fullKey, &picture)) {
+        picture = QPixmap(logical * dpr);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p, QRectF(offset + QPointF(margin, margin), rect.size()));
+        p.end();
+        QPixmapCache::insert(fullKey, picture);
+    }
+    if (painter.transform().type() <= QTransform::TxTranslate) {
+        painter.drawPixmap(origin, picture);
+    } else {
+        // Scaled or turned: drawn directly, as a copy would blur.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter, rect);
+        painter.restore();
+    }
+}
+
+QString ColourKey(const QColor& c) {
+    return QString::number(c.rgba(), 16);
+}
+
+} // namespace
+
+void PaintRoundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& edge,
+                     const QColor& fillTop, const QColor& fillBottom) {
+    const QString key = QStringLiteral("tzgm-box|%1|%2|%3|%4|%5|%6")
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(radius)
+                            .arg(ColourKey(edge), ColourKey(fillTop), ColourKey(fillBottom));
+    PaintThroughCache(painter, rect, 1, key, [&](QPainter& p, const QRectF& r) {
+        p.setPen(edge.alpha() == 0 ? QPen(Qt::NoPen) : QPen(edge, 1));
+        if (fillTop == fillBottom) {
+            p.setBrush(fillTop);
+        } else {
+            QLinearGradient fill(r.topLeft(), r.bottomLeft());
+            fill.setColorAt(0, fillTop);
+            fill.setColorAt(1, fillBottom);
+            p.setBrush(fill);
+        }
+        p.drawRoundedRect(r, radius, radius);
+    });
 }
 
 void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, bool background) {
@@ -220,18 +285,22 @@ void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, b
 }
 
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    // Rings fading outwards give a soft edge without a blur pass.
-    for (int i = kGlowWidth; i >= 1; --i) {
-        QColor c = colour;
-        c.setAlphaF(colour.alphaF() * (1.0f - float(i) / float(kGlowWidth + 1)) * 0.45f);
-        painter.setPen(QPen(c, 1.0));
-        const qreal d = i - 0.5;
-        painter.drawRoundedRect(rect.adjusted(-d, -d, d, d), radius + d, radius + d);
-    }
-    painter.restore();
+    const QString key = QStringLiteral("tzgm-glow|%1|%2|%3|%4")
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(radius)
+                            .arg(ColourKey(colour));
+    PaintThroughCache(painter, rect, kGlowWidth + 1, key, [&](QPainter& p, const QRectF& r) {
+        p.setBrush(Qt::NoBrush);
+        // Rings fading outwards give a soft edge without a blur pass.
+        for (int i = kGlowWidth; i >= 1; --i) {
+            QColor c = colour;
+            c.setAlphaF(colour.alphaF() * (1.0f - float(i) / float(kGlowWidth + 1)) * 0.45f);
+            p.setPen(QPen(c, 1.0));
+            const qreal d = i - 0.5;
+            p.drawRoundedRect(r.adjusted(-d, -d, d, d), radius + d, radius + d);
+        }
+    });
 }
 
 void ApplyTo(QApplication& app) {

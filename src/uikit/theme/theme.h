@@ -67,6 +67,13 @@ void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius = kCornerRad
 void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, bool background);
 // The soft accent glow around a shape, drawn outside rect.
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
+// A rounded box with a 1 px edge (none when edge is transparent) and a fill that runs from top
+// to bottom (one colour when both are the same), drawn with antialiasing. Such a box is
+// drawn once per size, colours and device-pixel ratio and then copied: rasterising
+// antialiased rounded outlines for every control at every paint costs more than the rest of
+// the window's painting.
+void PaintRoundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& edge,
+                     const QColor& fillTop, const QColor& fillBottom);
 
 // Style (the kit's indicators), focus ring, palette, default font and tool-tip look for the
 // application.

@@ -327,7 +327,8 @@ TEST_F(MainWindowTest, StoredValuesThatCouldNotBeReadAreShownOnceTheWindowIsUp) 
 
 TEST_F(MainWindowTest, AStartWritesNoDesktopSettingTheDesktopAlreadyHolds) {
     create();
-    ASSERT_FALSE(pointer->calls().empty());
+    EXPECT_TRUE(pointer->calls().empty()) << "the desktop is left alone until the window is drawn";
+    ASSERT_TRUE(waitUntil([&] { return !pointer->calls().empty(); }));
     const int shown = pointer->calls().back().value;
     window.reset();
 
@@ -357,8 +358,9 @@ TEST_F(MainWindowTest, FilesTheWindowRefusedAreShownWithTheStoredValuesOnceItIsU
 
 TEST_F(MainWindowTest, MovedPointerValuesAreAppliedOnAWorkerOncePerChange) {
     create();
-    // The pages' refreshes at creation set the profile's double-click time; Apply's are counted.
-    ASSERT_FALSE(pointer->calls().empty());
+    // The pages' refreshes at creation set the profile's double-click time, handed to the
+    // desktop once the window is drawn; Apply's are counted.
+    ASSERT_TRUE(waitUntil([&] { return !pointer->calls().empty(); }));
     EXPECT_EQ(pointer->calls().back().setting, platform::PointerSetting::DoubleClickTime);
     pointer->clear();
     ScopedPauseHandler noWait([](int) {});
