@@ -10,10 +10,12 @@
 #include "uikit/theme/theme.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QScreen>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace tzgm::config {
 
@@ -36,6 +38,10 @@ int RunConfigProgram(int argc, char** argv) {
     // window socket goes with the window.
     platform::quitOnTerminationSignals(app);
     LogStartupStage("application");
+    // The system's font list is read (a scan of the font configuration) while the settings
+    // load and the window is built, instead of at the window's first text; the list is
+    // shared by all threads. Joined before the application goes.
+    std::jthread fontList([] { QFontDatabase::families(); });
     uikit::theme::ApplyTo(app);
     // The key dialogs and the macro manager record through the hook of our own windows.
     platform::useQtInputHook();
