@@ -281,13 +281,23 @@ bool TqdMonitorMain::WriteProfileID(int Value) {
 }
 
 void TqdMonitorMain::LoadAndSwitchProfile(int AProfileIndex) {
-    try {
-        dm_.nxProfileInfo.LoadStreamFromRegistry();
-        dm_.LoadProfileInfoFromRegistry(AProfileIndex);
-    } catch (const std::exception& e) {
-        qCWarning(lcMonitor) << "profile" << AProfileIndex << "not reloaded:" << e.what();
+    // A stored value that cannot be used leaves what this program holds; the profile after an
+    // unusable settings block is not read either.
+    if (!dm_.nxProfileInfo.LoadStreamFromRegistry() && dm_.nxProfileInfo.LastLoadUnusable()) {
+        qCWarning(lcMonitor) << "profile" << AProfileIndex
+                             << "not reloaded:" << dm_.nxProfileInfo.LastError();
+    } else if (!dm_.LoadProfileInfoFromRegistry(AProfileIndex) &&
+               dm_.ProfileStore(AProfileIndex).LastLoadUnusable()) {
+        qCWarning(lcMonitor) << "profile" << AProfileIndex
+                             << "not reloaded:" << dm_.ProfileStore(AProfileIndex).LastError();
     }
     dm_.SwitchToProfile(AProfileIndex, 0);
+}
+
+void TqdMonitorMain::ReloadSettingsBlock() {
+    if (!dm_.LoadProfileSettingInfoFromRegistry() && dm_.nxProfileInfo.LastLoadUnusable()) {
+        qCWarning(lcMonitor) << "settings block not reloaded:" << dm_.nxProfileInfo.LastError();
+    }
 }
 
 void TqdMonitorMain::HandOverMonitorUnits() {
@@ -327,11 +337,7 @@ std::int64_t TqdMonitorMain::HandleMessage(std::uint32_t Msg, std::int64_t WPara
 }
 
 void TqdMonitorMain::TMSettingsApplied(std::int64_t, std::int64_t LParam) {
-    try {
-        dm_.LoadProfileSettingInfoFromRegistry();
-    } catch (const std::exception& e) {
-        qCWarning(lcMonitor) << "settings block not reloaded:" << e.what();
-    }
+    ReloadSettingsBlock();
     // A profile index from outside would load and switch to a profile that does not exist.
     if (LParam >= 0 && LParam < kProfileCount) {
         LoadAndSwitchProfile(static_cast<int>(LParam));
@@ -350,11 +356,7 @@ void TqdMonitorMain::TMSettingsApplied(std::int64_t, std::int64_t LParam) {
 }
 
 void TqdMonitorMain::TMLanguageChanged(std::int64_t) {
-    try {
-        dm_.LoadProfileSettingInfoFromRegistry();
-    } catch (const std::exception& e) {
-        qCWarning(lcMonitor) << "settings block not reloaded:" << e.what();
-    }
+    ReloadSettingsBlock();
     ApplyLanguage();
 }
 
@@ -362,11 +364,7 @@ void TqdMonitorMain::TMLayerkeyChanged() {
     SendProfileState(*nxSTDCommand1_, 0);
     // The mouse is on group 0 now; a later TM_PROFILE1 must re-send that, not the old group.
     FProfileState = 0;
-    try {
-        dm_.LoadProfileSettingInfoFromRegistry();
-    } catch (const std::exception& e) {
-        qCWarning(lcMonitor) << "settings block not reloaded:" << e.what();
-    }
+    ReloadSettingsBlock();
     if (dm_.FAllProfileSettingInfo.LayerkeyOptions.EnableFeature != 1) {
         nxHook1_->StopHookKeyboard();
     }

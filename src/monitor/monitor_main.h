@@ -108,6 +108,8 @@ private:
     int ReadProfileID();
     bool WriteProfileID(int Value);
     void LoadAndSwitchProfile(int AProfileIndex);
+    // Reloads the settings block; a stored block that cannot be used is logged and left.
+    void ReloadSettingsBlock();
     void OpenConfigProgram();
     void ShowGroupState(int AGroup);
     void HandOverMonitorUnits();

@@ -219,11 +219,9 @@ void ConfigPages::TMProfileChanged(qint64 WParam) {
     const int index = FDM.FProfileIndex;
     TMouseProfileInfoLayerkeyEx before{};
     FDM.ReadProfileInfo(before, index);
-    try {
-        FDM.LoadProfileInfoFromRegistry(index);
-    } catch (const platform::RegistryError& error) {
+    if (!FDM.LoadProfileInfoFromRegistry(index) && FDM.ProfileStore(index).LastLoadUnusable()) {
         FDesktop.Log(
-            QStringLiteral("profile not reloaded: %1").arg(QString::fromUtf8(error.what())));
+            QStringLiteral("profile not reloaded: %1").arg(FDM.ProfileStore(index).LastError()));
         return;
     }
     TMouseProfileInfoLayerkeyEx after{};

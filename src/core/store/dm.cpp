@@ -59,12 +59,13 @@ void TDM::DataModuleCreate() {
 // A value that cannot be used must not end start-up half way: the stores after it would
 // stay empty, and the next save would write those empty blocks over good stored profiles.
 bool TDM::LoadFromRegistryAtStart(TnxProfile& store) {
-    try {
-        return store.LoadStreamFromRegistry();
-    } catch (const platform::RegistryError& error) {
-        NoteStartupError(QString::fromStdString(error.what()));
-        return false;
+    if (store.LoadStreamFromRegistry()) {
+        return true;
     }
+    if (store.LastLoadUnusable()) {
+        NoteStartupError(store.LastError());
+    }
+    return false;
 }
 
 void TDM::NoteStartupError(const QString& message) {
@@ -81,8 +82,9 @@ void TDM::LoadSettingsAtStart() {
     if (!LoadFromRegistryAtStart(nxProfileInfo)) {
         // A block that is there but too short, or a registry that cannot be opened, is
         // replaced like a missing block, but not without a word: the user's settings are gone.
-        // (A wrongly typed block raised, and was reported, above.)
-        if (!nxProfileInfo.LastLoadFoundNoValue() && !nxProfileInfo.LastError().isEmpty()) {
+        // (An unusable block was reported above.)
+        if (!nxProfileInfo.LastLoadFoundNoValue() && !nxProfileInfo.LastLoadUnusable() &&
+            !nxProfileInfo.LastError().isEmpty()) {
             NoteStartupError(nxProfileInfo.LastError() +
                              QStringLiteral(" The default settings are used."));
         }
@@ -237,8 +239,15 @@ const QString& TDM::CurrentStoreError() {
     return CurrentStore().LastError();
 }
 
+const TnxProfile& TDM::ProfileStore(int AProfileIndex) const {
+    return *FProfileGroup.at(static_cast<std::size_t>(AProfileIndex));
+}
+
 bool TDM::LoadCurrentProfileInfoFromRegistry() {
     const bool loaded = CurrentStore().LoadStreamFromRegistry();
+    if (!loaded && CurrentStore().LastLoadUnusable()) {
+        return false; // the working copies keep what the user sees
+    }
     RefreshWorkingCopies(0);
     return loaded;
 }
@@ -252,6 +261,11 @@ bool TDM::LoadProfileInfoFromRegistry(int AProfileIndex) {
 
 bool TDM::LoadProfileSettingInfoFromRegistry() {
     const bool loaded = nxProfileInfo.LoadStreamFromRegistry();
+    if (!loaded && nxProfileInfo.LastLoadUnusable()) {
+        // The stored block stays for the user to see to, and the settings held here as they
+        // are.
+        return false;
+    }
     if (!loaded) {
         nxProfileInfo.RestoreToDefault();
         nxProfileInfo.SaveStreamToRegistry();

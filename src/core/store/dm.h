@@ -55,14 +55,17 @@ public:
     bool SaveProfileInfoToRegistry(int AProfileIndex);
     bool SaveCurrentProfileInfoToFile(const QString& AFile);
 
-    // The registry loads below raise platform::RegistryError for a value that exists but is
-    // not binary data or cannot be read; nothing has changed then.
+    // The loads below give false when nothing was loaded; for a registry value that exists but
+    // is not binary data or cannot be read nothing has changed then, and the store says why
+    // (CurrentStoreError, StoreError).
     bool LoadCurrentProfileInfoFromFile(const QString& AFile);
     bool LoadCurrentProfileInfoFromRegistry();
     bool LoadProfileInfoFromRegistry(int AProfileIndex);
     bool LoadProfileSettingInfoFromRegistry();
     // Why the current profile's last load or save failed (see TnxProfile::LastError).
     const QString& CurrentStoreError();
+    // The store of profile AProfileIndex (0..4), for why its last load failed.
+    const TnxProfile& ProfileStore(int AProfileIndex) const;
 
     void RestoreCurrentProfileInfoToDefault();
     bool RestoreProfileInfoToDefault(int AProfileIndex);

@@ -150,6 +150,7 @@ bool TnxProfile::registryTargetValid() const {
 bool TnxProfile::LoadStreamFromRegistry() {
     FLastError.clear();
     FLastLoadFoundNoValue = false;
+    FLastLoadUnusable = false;
     if (vetoed(OnBeforeLoadFromRegistry) || !registryTargetValid()) {
         return false;
     }
@@ -167,13 +168,14 @@ bool TnxProfile::LoadStreamFromRegistry() {
         return false;
     }
     if (status != RegistryStatus::Ok) {
-        std::string message = "registry value " + FKeyPath.toStdString() + "\\" +
-                              FFileName.toStdString() + ": " + platform::registryStatusText(status);
+        FLastError = QStringLiteral("The registry value %1\\%2 cannot be used: %3")
+                         .arg(FKeyPath, FFileName,
+                              QString::fromLatin1(platform::registryStatusText(status)));
         if (!key->lastError().isEmpty()) {
-            message += " (" + key->lastError().toStdString() + ")";
+            FLastError += QStringLiteral(" (%1)").arg(key->lastError());
         }
-        key->close();
-        throw platform::RegistryError(status, message);
+        FLastLoadUnusable = true;
+        return false;
     }
     key->close();
     if (data.size() < FMinimumBlockSize) {

@@ -56,8 +56,7 @@ public:
     // Copies min(Count, block size) bytes; the rest of Buffer keeps its content.
     int Read(void* Buffer, int Count) const;
 
-    // Raises platform::RegistryError when the value exists but is not binary data or cannot
-    // be read; the block is untouched then.
+    // False, with LastError, when nothing was loaded; the block is untouched then.
     bool LoadStreamFromRegistry();
     bool SaveStreamToRegistry();
 
@@ -78,6 +77,10 @@ public:
     const QString& LastError() const { return FLastError; }
     // Whether the last registry load found no value at all: a first start, not a fault.
     bool LastLoadFoundNoValue() const { return FLastLoadFoundNoValue; }
+    // Whether the last registry load found a value that is not binary data or cannot be read:
+    // the user's stored block is there but unusable, which callers must neither overwrite
+    // unasked nor pass over in silence.
+    bool LastLoadUnusable() const { return FLastLoadUnusable; }
 
     TnxProfileOnRestoreToDefault OnRestoreToDefault;
     TnxProfileEvent OnBeforeSaveToRegistry;
@@ -104,6 +107,7 @@ private:
     qint64 FMinimumBlockSize = 0;
     QString FLastError;
     bool FLastLoadFoundNoValue = false;
+    bool FLastLoadUnusable = false;
 };
 
 } // namespace tzgm

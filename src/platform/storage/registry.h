@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 namespace tzgm::platform {
 
@@ -26,18 +25,6 @@ enum class RegistryStatus {
 };
 
 const char* registryStatusText(RegistryStatus status);
-
-// Raised by callers that turn a failed registry read into an exception (a value of the wrong
-// type, an unreadable database), carrying the status and the key and value concerned.
-class RegistryError : public std::runtime_error {
-public:
-    RegistryError(RegistryStatus status, const std::string& message)
-        : std::runtime_error(message), status_(status) {}
-    RegistryStatus status() const { return status_; }
-
-private:
-    RegistryStatus status_;
-};
 
 struct RegistryValue {
     std::uint32_t type = 0;

@@ -350,14 +350,19 @@ TEST(DmStartTest, ASettingsBlockThatCannotBeUsedIsReportedByNameAndReason) {
     }
 }
 
-TEST_F(DmTest, LaterRegistryLoadsRaiseOnAWrongTypeAndChangeNothing) {
+TEST_F(DmTest, LaterRegistryLoadsFailOnAWrongTypeSayWhyAndChangeNothing) {
     const auto dm = start();
     put(ProfileValueName(0), QByteArray(4, '\x01'), REG_DWORD);
     put(kSettingsValueName, QByteArray(4, '\x01'), REG_DWORD);
     ASSERT_TRUE(dm->SwitchToButtonConfigset(2));
-    EXPECT_THROW(dm->LoadCurrentProfileInfoFromRegistry(), platform::RegistryError);
-    EXPECT_THROW(dm->LoadProfileInfoFromRegistry(0), platform::RegistryError);
-    EXPECT_THROW(dm->LoadProfileSettingInfoFromRegistry(), platform::RegistryError);
+    EXPECT_FALSE(dm->LoadCurrentProfileInfoFromRegistry());
+    EXPECT_TRUE(dm->CurrentStoreError().contains(ProfileValueName(0)));
+    EXPECT_FALSE(dm->LoadProfileInfoFromRegistry(0));
+    EXPECT_TRUE(dm->ProfileStore(0).LastLoadUnusable());
+    const TALLPROFILESETTINGINFO settingsBefore = dm->FAllProfileSettingInfo;
+    EXPECT_FALSE(dm->LoadProfileSettingInfoFromRegistry());
+    EXPECT_TRUE(dm->nxProfileInfo.LastError().contains(kSettingsValueName));
+    EXPECT_EQ(std::memcmp(&settingsBefore, &dm->FAllProfileSettingInfo, sizeof settingsBefore), 0);
     EXPECT_EQ(dm->FProfileGroup[0]->Stream(), defaultProfileBlock());
     EXPECT_EQ(dm->FButtonConfigIndex, 2);
     EXPECT_EQ(stored(kSettingsValueName)->type, REG_DWORD) << "nothing overwritten";

@@ -151,7 +151,7 @@ TEST_F(NxProfileTest, LoadingFromAMissingKeyCreatesItAndFails) {
     EXPECT_EQ(store.Stream(), pattern(10));
 }
 
-TEST_F(NxProfileTest, UnusableStoredValueRaisesAndLeavesTheBlock) {
+TEST_F(NxProfileTest, UnusableStoredValueFailsNamedAndLeavesTheBlock) {
     struct Case {
         const char* what;
         std::function<void()> store;
@@ -171,13 +171,13 @@ TEST_F(NxProfileTest, UnusableStoredValueRaisesAndLeavesTheBlock) {
         SCOPED_TRACE(c.what);
         c.store();
         fill(store, pattern(332884));
-        try {
-            store.LoadStreamFromRegistry();
-            ADD_FAILURE() << "no error";
-        } catch (const platform::RegistryError& error) {
-            EXPECT_EQ(error.status(), c.status);
-            EXPECT_NE(std::string(error.what()).find("MyProfile0.GPX"), std::string::npos);
-        }
+        EXPECT_FALSE(store.LoadStreamFromRegistry());
+        EXPECT_TRUE(store.LastLoadUnusable());
+        EXPECT_FALSE(store.LastLoadFoundNoValue());
+        EXPECT_TRUE(store.LastError().contains(kName)) << store.LastError().toStdString();
+        EXPECT_TRUE(
+            store.LastError().contains(QString::fromLatin1(platform::registryStatusText(c.status))))
+            << store.LastError().toStdString();
         EXPECT_EQ(store.Stream(), pattern(332884));
     }
 }
