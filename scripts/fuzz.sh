@@ -10,6 +10,7 @@ flags=(-std=c++20 -O1 -g -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
        -DQT_NO_KEYWORDS -I"$root/src" $(pkg-config --cflags Qt6Core))
 clang++ "${flags[@]}" -o "$out/language_stream_fuzz" "$root/tests/fuzz/language_stream_fuzz.cpp" \
     "$root/src/core/language/language_stream.cpp" "$root/src/core/language/language_table.cpp" \
+    "$root/src/platform/storage/file_reader.cpp" \
     $(pkg-config --libs Qt6Core)
 if [ -f "$root/build/bin/nx.local" ]; then
     cp "$root/build/bin/nx.local" "$out/corpus/"
