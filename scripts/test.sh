@@ -28,7 +28,9 @@ scripts/fuzz.sh 20
 
 if grep -rqs --include='*_test.cpp' '^// ctest-labels:.*\bthreads\b' tests; then
     echo "== ThreadSanitizer (tests labelled threads)"
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp"
+    # Qt from Debian is not instrumented: what its own code does on its own threads (the
+    # raster engine spreads large fills over a thread pool) is left out; our code is checked.
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/tests/tsan.supp"
     scripts/build.sh build-tsan -DTZGM_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug -DTZGM_BUILD_BENCH=OFF -DTZGM_BUILD_TESTS=ON
     run_suite build-tsan -L threads
 fi

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCache>
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -191,6 +192,9 @@ void PaintPanel(QPainter& painter, const QRectF& rect, qreal radius) {
 
 namespace {
 
+// Buttons and the like; a page's panel is larger.
+constexpr qreal kLargestCachedArea = 64 * 1024;
+
 // Draws into a transparent picture covering rect's pixels whatever paint draws at rect's
 // place, keeping rect's position within its first pixel, and copies that picture into the
 // painter; the picture is kept under key (with the device-pixel ratio and that position).
@@ -205,21 +209,26 @@ void PaintThroughCache(QPainter& painter, const QRectF& rect, qreal margin, cons
     const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
     const QString fullKey =
         key + QStringLiteral("|%1|%2|%3").arg(dpr).arg(offset.x()).arg(offset.y());
-    QPixmap picture;
-    if (!QPixmapCache::find(fullKey, &picture)) {
-        picture = QPixmap(logical * dpr);
-        picture.setDevicePixelRatio(dpr);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint(p, QRectF(offset + QPointF(margin, margin), rect.size()));
-        p.end();
-        QPixmapCache::insert(fullKey, picture);
-    }
-    if (painter.transform().type() <= QTransform::TxTranslate) {
+    // Large boxes (a page's panel) are few, and a kept picture of one would cost a megabyte:
+    // they are drawn directly.
+    const bool small = outer.width() * outer.height() <= kLargestCachedArea;
+    if (small && painter.transform().type() <= QTransform::TxTranslate) {
+        QPixmap picture;
+        if (!QPixmapCache::find(fullKey, &picture)) {
+            // Drawn in the format it is kept in, so that nothing is converted on the way.
+            QImage image(logical * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(0);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            paint(p, QRectF(offset + QPointF(margin, margin), rect.size()));
+            p.end();
+            picture = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+            QPixmapCache::insert(fullKey, picture);
+        }
         painter.drawPixmap(origin, picture);
     } else {
-        // Scaled or turned: drawn directly, as a copy would blur.
+        // Large, scaled or turned: drawn directly (a copy of a turned box would blur).
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         paint(painter, rect);
