@@ -14,6 +14,7 @@
 #include "monitor/monitor_unit_table.h"
 #include "platform/programs/program_launcher.h"
 #include "platform/programs/window_handle.h"
+#include "platform/runtime/event_path_stamps.h"
 #include "platform/storage/registry.h"
 #include "uikit/controls/borderless_window.h"
 #include "uikit/language/monitor_languages.h"
@@ -392,7 +393,9 @@ void TqdMonitorMain::TMSwitchGroup(std::int64_t WParam, std::int64_t LParam) {
 
 void TqdMonitorMain::TMProfile1(std::int64_t WParam) {
     if (WParam == kProfile1ForGroupKey1 || WParam == kProfile1ForGroupKey2) {
+        platform::stampEventPath("handler");
         SendProfileState(*nxSTDCommand1_, static_cast<Byte>(FProfileState));
+        platform::stampEventPath("command-replied");
     }
 }
 
@@ -455,6 +458,7 @@ void TqdMonitorMain::nxSTDCommand1DataReceived(const void* Buffer, Cardinal Buff
         }
         PostToSelf(TM_PROFILE1, wparam, 1);
     }
+    platform::stampEventPath("reader-posted");
 }
 
 void TqdMonitorMain::BuildAboutBox() {
@@ -468,6 +472,7 @@ void TqdMonitorMain::PostToSelf(std::uint32_t Msg, std::int64_t WParam, std::int
     QMetaObject::invokeMethod(
         this,
         [this, Msg, WParam, LParam] {
+            platform::stampEventPath("main-thread");
             if (self_) {
                 self_->postMessage(Msg, WParam, LParam);
             }

@@ -3,6 +3,7 @@
 #include "core/device/device_packet.h"
 #include "core/records/monitor_units.h"
 #include "platform/devices/device_protocol.h"
+#include "platform/runtime/event_path_stamps.h"
 #include "platform/runtime/runtime_dir.h"
 
 #include <QFile>
@@ -247,6 +248,7 @@ void VirtualMouse::acceptDevice() {
         if (refused(socket)) {
             continue;
         }
+        stampEventPath("vmouse-accept");
         incoming_.insert(socket, {});
         addStallTimer(socket, [this, socket] {
             if (incoming_.contains(socket)) {
@@ -335,6 +337,7 @@ void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const Q
         refuse(socket, id, IOCTL_COMMAND_DATA, status);
         return;
     }
+    stampEventPath("vmouse-command");
     constexpr int cmd = offsetof(TDeviceCommandPacket, Command);
     const QByteArray commandBytes = input.mid(cmd, 8);
     const auto byte = [&](int i) { return static_cast<std::uint8_t>(commandBytes[i]); };
@@ -381,6 +384,7 @@ void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const Q
         return;
     }
     state_.log(line);
+    stampEventPath("vmouse-logged");
     reply(socket, id, kErrorSuccess, input.left(outLength));
     if (byte(0) == DEVICE_COMMAND_RESTART) {
         restartSoon();
@@ -433,6 +437,7 @@ void VirtualMouse::deliverEvents() {
         }
         reply(read.socket, read.id, kErrorSuccess,
               QByteArray(reinterpret_cast<const char*>(&data), sizeof data));
+        stampEventPath("vmouse-event-out");
     }
 }
 
@@ -497,6 +502,7 @@ void VirtualMouse::readControl(QLocalSocket* socket) {
         QString answer = QStringLiteral("ok");
         const QString verb = words.value(0);
         if (verb == QLatin1String("event") && words.size() > 1) {
+            stampEventPath("vmouse-control");
             QList<std::uint16_t> ids;
             for (qsizetype i = 1; i < words.size(); ++i) {
                 bool ok = false;
