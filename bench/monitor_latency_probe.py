@@ -18,8 +18,8 @@ import time
 # The points in the order an event passes them, with what the time up to each one is spent on.
 POINTS = [
     ("vmouse-control", "virtual mouse reads the control line"),
-    ("vmouse-event-out", "virtual mouse answers the pending read"),
-    ("reader-read", "reader thread wakes with the return data"),
+    ("vmouse-event-out", "virtual mouse takes the event to the pending read"),
+    ("reader-read", "reply sent, reader thread wakes with it"),
     ("reader-posted", "data handler posts TM_PROFILE1"),
     ("main-thread", "hand-over to the main thread"),
     ("handler", "window queue to TMProfile1"),

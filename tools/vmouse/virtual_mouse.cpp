@@ -424,9 +424,10 @@ void VirtualMouse::deliverEvents() {
             data.Entries[data.EntryCount++].EventID = events_.front();
             events_.pop_front();
         }
+        // Before the reply: its send may hand the processor to the reader at once.
+        stampEventPath("vmouse-event-out");
         reply(read.socket, read.id, kErrorSuccess,
               QByteArray(reinterpret_cast<const char*>(&data), sizeof data));
-        stampEventPath("vmouse-event-out");
     }
 }
 

@@ -21,6 +21,8 @@ struct DeviceSettings {
     int command6 = 0;
     int group = 0;
     int slot = 0;
+
+    bool operator==(const DeviceSettings&) const = default;
 };
 
 class VmouseState {
@@ -48,7 +50,9 @@ private:
     QString folder_;
     QByteArray memory_;
     DeviceSettings settings_;
+    bool settingsSaved_ = false; // device-state.txt holds settings_
     QFile calls_;
+    qint64 callsSize_ = 0;
     qint64 callsLogLimit_;
     QElapsedTimer clock_;
 };
