@@ -154,7 +154,6 @@ TqdMonitorMain::TqdMonitorMain(TDM& dm, MonitorSettings settings, QWidget* paren
 TqdMonitorMain::~TqdMonitorMain() {
     // The readers post to the window: they go first.
     nxSTDCommand1_.reset();
-    self_.reset();
     window_->close();
     if (nxHook1_) {
         nxHook1_->StopHookKeyboard();
@@ -162,11 +161,7 @@ TqdMonitorMain::~TqdMonitorMain() {
 }
 
 bool TqdMonitorMain::ServeWindow(QString* error) {
-    if (window_->listen(error) != platform::WindowMessageServer::ListenResult::Listening) {
-        return false;
-    }
-    self_ = platform::WindowHandle::find(QString::fromLatin1(kMonitorWindowClass));
-    return true;
+    return window_->listen(error) == platform::WindowMessageServer::ListenResult::Listening;
 }
 
 void TqdMonitorMain::FormCreate() {
@@ -467,17 +462,9 @@ void TqdMonitorMain::BuildAboutBox() {
 }
 
 void TqdMonitorMain::PostToSelf(std::uint32_t Msg, std::int64_t WParam, std::int64_t LParam) {
-    // From a reader thread: the post itself is made on the window's thread, where it joins the
-    // window's queue directly.
-    QMetaObject::invokeMethod(
-        this,
-        [this, Msg, WParam, LParam] {
-            platform::stampEventPath("main-thread");
-            if (self_) {
-                self_->postMessage(Msg, WParam, LParam);
-            }
-        },
-        Qt::QueuedConnection);
+    // From a reader thread: one hand-over to the window's thread, where the message joins the
+    // window's queue.
+    window_->postFromAnyThread(Msg, WParam, LParam);
 }
 
 void TqdMonitorMain::OpenWebsite() {

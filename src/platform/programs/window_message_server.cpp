@@ -81,6 +81,23 @@ void WindowMessageServer::close() {
     }
 }
 
+void WindowMessageServer::postFromAnyThread(std::uint32_t msg, std::int64_t wParam,
+                                            std::int64_t lParam) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, msg, wParam, lParam] {
+            if (!isListening()) {
+                return;
+            }
+            queue_.push_back({nullptr, 0, static_cast<std::uint16_t>(WindowRequestKind::Post), msg,
+                              wParam, lParam});
+            // At once when the window is idle; otherwise the running dispatch, or the release
+            // of held messages, comes to it after what waits already.
+            dispatchQueued();
+        },
+        Qt::QueuedConnection);
+}
+
 void WindowMessageServer::holdMessages() {
     ++holds_;
 }

@@ -71,6 +71,12 @@ public:
     const QString& windowClass() const { return windowClass_; }
     QString socketPath() const { return path_; }
 
+    // PostMessage to this window from any thread of this process (a reader thread): the
+    // message joins the window's queue on the window's own thread in a single hand-over, no
+    // socket and no second turn of the event loop, and its handler runs there in its turn.
+    // Dropped when the window no longer serves by then, as a post to a closed window fails.
+    void postFromAnyThread(std::uint32_t msg, std::int64_t wParam, std::int64_t lParam);
+
     // While held (calls nest), messages are queued and answered later: a window keeps a
     // sequence of its own (one that pumps events) from being interleaved with them.
     void holdMessages();

@@ -41,9 +41,6 @@ SocketStream::SocketStream(int fd, QObject* parent) : QObject(parent), fd_(fd) {
     }
     readNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
     connect(readNotifier_, &QSocketNotifier::activated, this, &SocketStream::readSocket);
-    writeNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Write, this);
-    writeNotifier_->setEnabled(false);
-    connect(writeNotifier_, &QSocketNotifier::activated, this, &SocketStream::writeSocket);
 }
 
 SocketStream::~SocketStream() {
@@ -126,6 +123,11 @@ bool SocketStream::write(const char* data, qsizetype length) {
         }
     }
     out_.append(data, length);
+    // Made when first needed: most connections never fill the socket's buffer.
+    if (!writeNotifier_) {
+        writeNotifier_ = new QSocketNotifier(fd_, QSocketNotifier::Write, this);
+        connect(writeNotifier_, &QSocketNotifier::activated, this, &SocketStream::writeSocket);
+    }
     writeNotifier_->setEnabled(true);
     return true;
 }
@@ -241,9 +243,11 @@ void SocketStream::shutDown() {
     // Unwatched before the descriptor closes; deleted later, as this may run inside one of
     // their own signals.
     for (QSocketNotifier** notifier : {&readNotifier_, &writeNotifier_}) {
-        (*notifier)->setEnabled(false);
-        (*notifier)->deleteLater();
-        *notifier = nullptr;
+        if (*notifier) {
+            (*notifier)->setEnabled(false);
+            (*notifier)->deleteLater();
+            *notifier = nullptr;
+        }
     }
     ::close(fd_);
     fd_ = -1;
