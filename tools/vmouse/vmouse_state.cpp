@@ -46,6 +46,11 @@ bool VmouseState::open(const QString& folder, QString* error) {
 }
 
 bool VmouseState::writeMemory(int address, const QByteArray& bytes, QString* error) {
+    // memory.bin holds memory_ already: a write of what is there changes nothing to store.
+    if (address >= 0 && address + bytes.size() <= memory_.size() &&
+        QByteArrayView(memory_).sliced(address, bytes.size()) == QByteArrayView(bytes)) {
+        return true;
+    }
     QByteArray next = memory_;
     next.replace(address, bytes.size(), bytes);
     if (!saveAtomically(QStringLiteral("memory.bin"), next, error)) {
