@@ -85,6 +85,10 @@ TEST_F(SocketListenerTest, CloseRemovesOnlyASocketFileThatIsStillItsOwn) {
 }
 
 TEST_F(SocketListenerTest, OutOfDescriptorsItPausesAndTakesTheConnectionLater) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Their checks open descriptors of their own and report failures of those as faults.
+    GTEST_SKIP() << "the sanitizers need descriptors while none are left";
+#endif
     SocketListener listener;
     acceptAll(listener);
     ASSERT_EQ(listener.listen(path), SocketListener::ListenResult::Listening);
