@@ -14,6 +14,7 @@
 #include "monitor/monitor_unit_table.h"
 #include "platform/programs/program_launcher.h"
 #include "platform/programs/window_handle.h"
+#include "platform/runtime/event_path_stamps.h"
 #include "platform/storage/registry.h"
 #include "uikit/controls/borderless_window.h"
 #include "uikit/language/monitor_languages.h"
@@ -153,7 +154,6 @@ TqdMonitorMain::TqdMonitorMain(TDM& dm, MonitorSettings settings, QWidget* paren
 TqdMonitorMain::~TqdMonitorMain() {
     // The readers post to the window: they go first.
     nxSTDCommand1_.reset();
-    self_.reset();
     window_->close();
     if (nxHook1_) {
         nxHook1_->StopHookKeyboard();
@@ -161,11 +161,7 @@ TqdMonitorMain::~TqdMonitorMain() {
 }
 
 bool TqdMonitorMain::ServeWindow(QString* error) {
-    if (window_->listen(error) != platform::WindowMessageServer::ListenResult::Listening) {
-        return false;
-    }
-    self_ = platform::WindowHandle::find(QString::fromLatin1(kMonitorWindowClass));
-    return true;
+    return window_->listen(error) == platform::WindowMessageServer::ListenResult::Listening;
 }
 
 void TqdMonitorMain::FormCreate() {
@@ -390,7 +386,9 @@ void TqdMonitorMain::TMSwitchGroup(std::int64_t WParam, std::int64_t LParam) {
 
 void TqdMonitorMain::TMProfile1(std::int64_t WParam) {
     if (WParam == kProfile1ForGroupKey1 || WParam == kProfile1ForGroupKey2) {
+        platform::stampEventPath("handler");
         SendProfileState(*nxSTDCommand1_, static_cast<Byte>(FProfileState));
+        platform::stampEventPath("command-replied");
     }
 }
 
@@ -453,6 +451,7 @@ void TqdMonitorMain::nxSTDCommand1DataReceived(const void* Buffer, Cardinal Buff
         }
         PostToSelf(TM_PROFILE1, wparam, 1);
     }
+    platform::stampEventPath("reader-posted");
 }
 
 void TqdMonitorMain::BuildAboutBox() {
@@ -461,16 +460,9 @@ void TqdMonitorMain::BuildAboutBox() {
 }
 
 void TqdMonitorMain::PostToSelf(std::uint32_t Msg, std::int64_t WParam, std::int64_t LParam) {
-    // From a reader thread: the post itself is made on the window's thread, where it joins the
-    // window's queue directly.
-    QMetaObject::invokeMethod(
-        this,
-        [this, Msg, WParam, LParam] {
-            if (self_) {
-                self_->postMessage(Msg, WParam, LParam);
-            }
-        },
-        Qt::QueuedConnection);
+    // From a reader thread: one hand-over to the window's thread, where the message joins the
+    // window's queue.
+    window_->postFromAnyThread(Msg, WParam, LParam);
 }
 
 void TqdMonitorMain::OpenWebsite() {

@@ -6,7 +6,6 @@
 #include "core/driver/nx_std_command.h"
 #include "core/records/monitor_units.h"
 #include "monitor/update_check.h"
-#include "platform/programs/window_handle.h"
 #include "platform/programs/window_message_server.h"
 #include "uikit/language/nx_language.h"
 
@@ -133,8 +132,6 @@ private:
     uikit::TnxLanguage* nxLanguage1_ = nullptr; // owned by the form, as its component
     QTimer TimerDeviceArrival_;
     std::unique_ptr<platform::WindowMessageServer> window_;
-    // The form's own window, found once: posts to it join its queue without a connection.
-    std::unique_ptr<platform::WindowHandle> self_;
     int handledMessages_ = 0;
     std::unique_ptr<UpdateCheck> updates_;
     QString trayHint_;

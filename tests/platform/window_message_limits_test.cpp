@@ -172,9 +172,12 @@ protected:
 
     // Sends from a thread of this process while this thread serves the window; the statuses.
     // The sends begin once `begin` holds: a handler that runs long keeps this thread away.
+    // `end` runs on that thread once they are answered: this thread may be kept in the window's
+    // handlers for as long as a flood lasts.
     std::vector<std::uint32_t> sendsFromAnotherThread(int count,
-                                                      std::function<bool()> begin = nullptr) {
-        auto sends = std::async(std::launch::async, [count, begin] {
+                                                      std::function<bool()> begin = nullptr,
+                                                      std::function<void()> end = nullptr) {
+        auto sends = std::async(std::launch::async, [count, begin, end] {
             // Bounded, so that a flood that never comes fails the test instead of hanging it.
             const auto giveUp = std::chrono::steady_clock::now() + 30s;
             while (begin && !begin() && std::chrono::steady_clock::now() < giveUp) {
@@ -185,6 +188,9 @@ protected:
                 std::int64_t result = 0;
                 const std::uint32_t status = sendWindowMessage(kClass, kMessage, i, 1, &result);
                 statuses.push_back(status == 0 && result != kMessage + i + 1 ? 99 : status);
+            }
+            if (end) {
+                end();
             }
             return statuses;
         });
@@ -231,54 +237,68 @@ TEST_F(WindowMessageLimitsTest, AClientThatNeverReadsIsDroppedAtTheCapWhileOther
     EXPECT_EQ(sendsFromAnotherThread(5), kAllAnswered);
 }
 
+// A flood runs at most this many requests ahead of its replies, well within what a client may
+// leave unread.
+constexpr unsigned long long kAhead = 1024;
+
 TEST_F(WindowMessageLimitsTest, AFloodOfPostsFromOneProcessLeavesAnothersSendsAnswered) {
     handlerWork = 500us;
     serve();
-    // Pipelined, with every reply read: 10 s of handler work if all were queued. At most
-    // kAhead requests go out before their replies are read, so the flood keeps reading as a
-    // client that wants its answers does, however slowly this process is scheduled; a client
-    // that stops reading is the test above.
-    constexpr int kPosts = 20000;
-    constexpr std::size_t kAhead = 1000;
-    std::vector<unsigned char> requests(kPosts * kWindowRequestSize);
-    for (int i = 0; i < kPosts; ++i) {
+    // Pipelined, with every reply read, for as long as the sends of the other process take: a
+    // flood of a fixed size would be over before them on a window that refuses quickly.
+    std::vector<unsigned char> requests(kAhead * kWindowRequestSize);
+    for (unsigned long long i = 0; i < kAhead; ++i) {
         const WindowRequestBytes post = postRequest();
         std::memcpy(requests.data() + i * kWindowRequestSize, post.data(), post.size());
     }
+    int stop[2];
+    ASSERT_EQ(::pipe2(stop, O_CLOEXEC), 0);
+    // The child's number: the posts refused in the high half, those queued in the low half.
     const QByteArray path = socketBytes();
-    ChildClient flood([&requests, &path] {
+    ChildClient flood([&requests, &stop, &path] {
+        ::close(stop[1]);
         const int fd = rawConnect(path);
         if (fd < 0) {
             return -1LL;
         }
-        std::size_t written = 0;
-        unsigned char reply[kWindowReplySize * 64];
-        std::size_t replyBytes = 0;
+        unsigned long long written = 0; // bytes
+        unsigned long long answered = 0;
         long long refused = 0;
-        long long answered = 0;
-        while (answered < kPosts) {
-            const std::size_t sentRequests = written / kWindowRequestSize;
-            const bool mayWrite = written < requests.size() &&
-                                  sentRequests < static_cast<std::size_t>(answered) + kAhead;
-            pollfd p{fd, static_cast<short>(POLLIN | (mayWrite ? POLLOUT : 0)), 0};
-            if (::poll(&p, 1, 30000) <= 0) {
+        unsigned char reply[kWindowReplySize * 256];
+        std::size_t replyBytes = 0;
+        bool stopping = false;
+        // A request begun is sent whole before the flood stops.
+        while (!stopping || written % kWindowRequestSize != 0 ||
+               answered < written / kWindowRequestSize) {
+            const unsigned long long ahead =
+                (written + kWindowRequestSize - 1) / kWindowRequestSize - answered;
+            const bool sending = (!stopping && ahead < kAhead) || written % kWindowRequestSize != 0;
+            pollfd p[2] = {{fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0},
+                           {stop[0], POLLIN, 0}};
+            if (::poll(p, stopping ? 1 : 2, 30000) <= 0) {
                 return -2LL;
             }
-            if ((p.revents & POLLOUT) != 0) {
-                const std::size_t room =
-                    (static_cast<std::size_t>(answered) + kAhead) * kWindowRequestSize - written;
+            stopping = stopping || (p[1].revents & (POLLIN | POLLHUP)) != 0;
+            if (sending && (p[0].revents & POLLOUT) != 0) {
+                const std::size_t at = written % requests.size();
+                const std::size_t room = (kAhead - std::min(ahead, kAhead)) * kWindowRequestSize;
+                const std::size_t length = written % kWindowRequestSize != 0
+                                               ? kWindowRequestSize - written % kWindowRequestSize
+                                               : std::min(room, requests.size() - at);
                 const ssize_t n =
-                    ::send(fd, requests.data() + written, std::min(room, requests.size() - written),
-                           MSG_NOSIGNAL | MSG_DONTWAIT);
+                    ::send(fd, requests.data() + at, length, MSG_NOSIGNAL | MSG_DONTWAIT);
                 written += n > 0 ? static_cast<std::size_t>(n) : 0;
             }
-            if ((p.revents & (POLLIN | POLLHUP)) != 0) {
+            while ((p[0].revents & (POLLIN | POLLHUP)) != 0) {
                 const ssize_t n =
                     ::recv(fd, reply + replyBytes, sizeof reply - replyBytes, MSG_DONTWAIT);
                 if (n == 0) {
                     return -3LL;
                 }
-                replyBytes += n > 0 ? static_cast<std::size_t>(n) : 0;
+                if (n < 0) {
+                    break;
+                }
+                replyBytes += static_cast<std::size_t>(n);
                 std::size_t at = 0;
                 for (; at + kWindowReplySize <= replyBytes; at += kWindowReplySize) {
                     const auto decoded = decodeWindowReply(reply + at);
@@ -292,15 +312,19 @@ TEST_F(WindowMessageLimitsTest, AFloodOfPostsFromOneProcessLeavesAnothersSendsAn
                 replyBytes -= at;
             }
         }
-        return refused;
+        return (refused << 32) | static_cast<long long>(answered - refused);
     });
+    ::close(stop[0]);
     ASSERT_TRUE(flood.started());
     // Status 0 is an answer within the sender's time-out of 5 s.
-    EXPECT_EQ(sendsFromAnotherThread(5, [this] { return handled.load() >= 100; }), kAllAnswered);
-    const auto refused = flood.result();
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_GT(*refused, 0) << "every post of the flood was queued";
-    EXPECT_LT(*refused, kPosts);
+    EXPECT_EQ(sendsFromAnotherThread(
+                  5, [this] { return handled.load() >= 100; }, [&stop] { ::close(stop[1]); }),
+              kAllAnswered);
+    const auto outcome = flood.result();
+    ASSERT_TRUE(outcome.has_value());
+    ASSERT_GE(*outcome, 0) << "the flood's connection failed";
+    EXPECT_GT(*outcome >> 32, 0) << "every post of the flood was queued";
+    EXPECT_GT(*outcome & 0xFFFFFFFF, 0) << "every post of the flood was refused";
 }
 
 TEST_F(WindowMessageLimitsTest, ARealSendIsAnsweredWhile500ConnectionsAreHeld) {

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -242,6 +243,53 @@ TEST_F(WindowMessagesTest, ASenderOnTheWindowsOwnThreadIsServedDirectly) {
     std::lock_guard lock(mutex);
     EXPECT_EQ(received[1].msg, 5u);
     EXPECT_EQ(received[2].msg, 6u);
+}
+
+TEST_F(WindowMessagesTest, APostFromAThreadOfThisProcessJoinsTheQueueInItsTurn) {
+    WindowMessageServer server(kClass);
+    serve(server);
+    std::vector<bool> onWindowThread;
+    server.setMessageHandler([&](std::uint32_t msg, std::int64_t w, std::int64_t l) {
+        onWindowThread.push_back(QThread::currentThread() == server.thread());
+        std::lock_guard lock(mutex);
+        received.push_back({msg, w, l});
+        return std::int64_t{0};
+    });
+    // Held, as while a handler pauses: everything waits, in the order it came.
+    server.holdMessages();
+    EXPECT_EQ(fromAnotherThread([] { return postWindowMessage(kClass, 1, 0, 0); }), 0u);
+    fromAnotherThread([&] {
+        server.postFromAnyThread(2, 20, 1);
+        server.postFromAnyThread(3, 30, 1);
+        return true;
+    });
+    tzgm::test::runEventLoopFor(100ms);
+    EXPECT_EQ(receivedCount(), 0u);
+    server.releaseMessages();
+    ASSERT_TRUE(waitUntil([&] { return receivedCount() == 3; }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(received[0].msg, 1u);
+        EXPECT_EQ(received[1].msg, 2u);
+        EXPECT_EQ(received[2].wParam, 30);
+    }
+    EXPECT_EQ(onWindowThread, std::vector<bool>(3, true));
+
+    // Idle: handled without waiting for anything else.
+    fromAnotherThread([&] {
+        server.postFromAnyThread(4, 0, 0);
+        return true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return receivedCount() == 4; }));
+
+    // A closed window takes nothing more.
+    server.close();
+    fromAnotherThread([&] {
+        server.postFromAnyThread(5, 0, 0);
+        return true;
+    });
+    tzgm::test::runEventLoopFor(100ms);
+    EXPECT_EQ(receivedCount(), 4u);
 }
 
 TEST_F(WindowMessagesTest, FindWindowNeedsALiveServerOfAValidClass) {

@@ -6,17 +6,19 @@
 #include "platform/devices/device_protocol.h"
 #include "platform/programs/window_message_limits.h"
 #include "platform/runtime/runtime_dir.h"
+#include "platform/runtime/unix_socket.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <chrono>
 #include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -46,28 +48,44 @@ QString defaultStateFolder(const QString& name) {
 
 // Sends one control line to the running virtual mouse and prints what went wrong, if anything.
 int sendControl(const QString& name, const QStringList& words) {
+    using namespace tzgm::platform;
     QString error;
-    const QString path = tzgm::platform::runtimeSocketPath(QStringLiteral("vmouse"), name, &error);
+    const QString path = runtimeSocketPath(QStringLiteral("vmouse"), name, &error);
     if (path.isEmpty()) {
         err() << "tzgm-vmouse: " << error << Qt::endl;
         return 1;
     }
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(kControlTimeoutMs)) {
+    const auto deadline = SocketClock::now() + std::chrono::milliseconds(kControlTimeoutMs);
+    int fd = -1;
+    SocketConnect connected = connectUnixSocket(path, &fd);
+    // A full queue of connections empties as the virtual mouse takes them.
+    while (connected == SocketConnect::Busy && SocketClock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        connected = connectUnixSocket(path, &fd);
+    }
+    if (connected != SocketConnect::Connected) {
         err() << "tzgm-vmouse: no virtual mouse named \"" << name << "\" is running" << Qt::endl;
         return 1;
     }
-    socket.write(words.join(QLatin1Char(' ')).toUtf8() + '\n');
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(kControlTimeoutMs)) {
-            err() << "tzgm-vmouse: the virtual mouse \"" << name << "\" did not answer" << Qt::endl;
-            return 1;
-        }
+    const QByteArray line = words.join(QLatin1Char(' ')).toUtf8() + '\n';
+    bool timedOut = false;
+    QByteArray answer;
+    bool answered = sendAllBefore(fd, reinterpret_cast<const unsigned char*>(line.constData()),
+                                  static_cast<std::size_t>(line.size()), deadline, &timedOut);
+    // The answer is one short line: taken a byte at a time, nothing after it is read.
+    unsigned char byte = 0;
+    while (answered && !answer.endsWith('\n')) {
+        answered = receiveAllBefore(fd, &byte, 1, deadline, &timedOut);
+        answer.append(static_cast<char>(byte));
     }
-    const QString answer = QString::fromUtf8(socket.readLine()).trimmed();
-    if (answer != QLatin1String("ok")) {
-        err() << "tzgm-vmouse: " << answer << Qt::endl;
+    ::close(fd);
+    if (!answered) {
+        err() << "tzgm-vmouse: the virtual mouse \"" << name << "\" did not answer" << Qt::endl;
+        return 1;
+    }
+    const QString text = QString::fromUtf8(answer).trimmed();
+    if (text != QLatin1String("ok")) {
+        err() << "tzgm-vmouse: " << text << Qt::endl;
         return 1;
     }
     return 0;

@@ -3,18 +3,21 @@
 #include "core/device/device_packet.h"
 #include "core/records/monitor_units.h"
 #include "platform/devices/device_protocol.h"
+#include "platform/runtime/event_path_stamps.h"
 #include "platform/runtime/runtime_dir.h"
 
-#include <QFile>
 #include <QTextStream>
 #include <QTimer>
 #include <cstring>
 #include <functional>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace tzgm::vmouse {
+
+using platform::SocketListener;
+using platform::SocketStream;
+
 namespace {
 
 using namespace tzgm::platform;
@@ -90,8 +93,8 @@ std::uint32_t checkCommand(const QByteArray& p) {
 VirtualMouse::VirtualMouse(QString name, QString stateFolder, VmouseLimits limits, QObject* parent)
     : QObject(parent), name_(std::move(name)), stateFolder_(std::move(stateFolder)),
       state_(limits.callsLogLimit), limits_(limits) {
-    connect(&device_, &QLocalServer::newConnection, this, &VirtualMouse::acceptDevice);
-    connect(&control_, &QLocalServer::newConnection, this, &VirtualMouse::acceptControl);
+    connect(&device_, &SocketListener::incoming, this, &VirtualMouse::acceptDevice);
+    connect(&control_, &SocketListener::incoming, this, &VirtualMouse::acceptControl);
     restart_.setSingleShot(true);
     restart_.setInterval(kRestartAbsenceMs);
     connect(&restart_, &QTimer::timeout, this, [this] {
@@ -145,13 +148,12 @@ void VirtualMouse::unplug() {
     }
     reads_.clear();
     device_.close();
-    const auto sockets = incoming_.keys();
+    const auto sockets = incoming_.values();
     incoming_.clear();
-    for (QLocalSocket* socket : sockets) {
+    for (SocketStream* socket : sockets) {
         // Replies already written go out before the connection ends; the socket is deleted
-        // once it has disconnected, not before, or they would be lost.
-        socket->flush();
-        socket->disconnectFromServer();
+        // once it has closed, not before, or they would be lost.
+        socket->closeAfterWriting();
     }
 }
 
@@ -160,44 +162,36 @@ void VirtualMouse::injectEvents(const QList<std::uint16_t>& ids) {
     deliverEvents();
 }
 
-bool VirtualMouse::listenOn(QLocalServer& server, const QString& path, QString* error) {
-    if (QFile::exists(path)) {
-        // Only a socket nobody answers on may be taken over.
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(500)) {
-            *error = QStringLiteral("%1 is already served by a running program").arg(path);
-            return false;
-        }
-        QLocalServer::removeServer(path);
-    }
-    if (!server.listen(path)) {
-        *error = QStringLiteral("cannot listen on %1: %2").arg(path, server.errorString());
+bool VirtualMouse::listenOn(SocketListener& listener, const QString& path, QString* error) {
+    QString why;
+    switch (listener.listen(path, &why)) {
+    case SocketListener::ListenResult::Listening:
+        return true;
+    case SocketListener::ListenResult::AnotherInstance:
+        *error = QStringLiteral("%1 is already served by a running program").arg(path);
         return false;
+    case SocketListener::ListenResult::Failed:
+        break;
     }
-    return true;
+    *error = QStringLiteral("cannot listen on %1: %2").arg(path, why);
+    return false;
 }
 
-bool VirtualMouse::refused(QLocalSocket* socket) {
+bool VirtualMouse::refused(int fd, const SocketListener::Peer& peer) {
     // The folders are the user's alone, but their modes can be loosened; the peer's user is
     // what decides, as it does for the window sockets.
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
-                     &size) != 0 ||
-        peer.uid != ::getuid()) {
-        warn(QStringLiteral("refusing a connection of another user (uid %1)").arg(peer.uid));
+    if (peer.user != ::getuid()) {
+        warn(QStringLiteral("refusing a connection of another user (uid %1)").arg(peer.user));
     } else if (incoming_.size() + controls_.size() >= kConnectionLimit) {
         warn(QStringLiteral("refusing a connection: %1 are open already").arg(kConnectionLimit));
     } else {
         return false;
     }
-    socket->abort();
-    socket->deleteLater();
+    ::close(fd);
     return true;
 }
 
-void VirtualMouse::watchForStall(QLocalSocket* socket, bool partial, bool progressed) {
+void VirtualMouse::watchForStall(SocketStream* socket, bool partial, bool progressed) {
     auto* timer = socket->findChild<QTimer*>(QStringLiteral("stall"));
     if (!timer) {
         return;
@@ -211,14 +205,14 @@ void VirtualMouse::watchForStall(QLocalSocket* socket, bool partial, bool progre
 }
 
 // Every client gets a stall timer of its own, ended with its socket.
-static void addStallTimer(QLocalSocket* socket, std::function<void()> onStall) {
+static void addStallTimer(SocketStream* socket, std::function<void()> onStall) {
     auto* timer = new QTimer(socket);
     timer->setObjectName(QStringLiteral("stall"));
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, socket, std::move(onStall));
 }
 
-void VirtualMouse::dropClient(QLocalSocket* socket, const QString& why) {
+void VirtualMouse::dropClient(SocketStream* socket, const QString& why) {
     warn(QStringLiteral("dropping a client: ") + why);
     incoming_.remove(socket);
     if (controls_.contains(socket)) {
@@ -227,12 +221,9 @@ void VirtualMouse::dropClient(QLocalSocket* socket, const QString& why) {
     QTimer::singleShot(0, socket, [socket] { socket->abort(); });
 }
 
-bool VirtualMouse::dropWhenNotReading(QLocalSocket* socket) {
-    if (socket->bytesToWrite() <= kUnreadOutputLimit) {
-        return false;
-    }
-    // What the system takes at once is not left unread; only what stays behind counts.
-    socket->flush();
+bool VirtualMouse::dropWhenNotReading(SocketStream* socket) {
+    // Writes go to the system at once: what it took is not left unread, only what stays
+    // behind counts.
     if (socket->bytesToWrite() <= kUnreadOutputLimit) {
         return false;
     }
@@ -243,37 +234,38 @@ bool VirtualMouse::dropWhenNotReading(QLocalSocket* socket) {
 }
 
 void VirtualMouse::acceptDevice() {
-    while (QLocalSocket* socket = device_.nextPendingConnection()) {
-        if (refused(socket)) {
+    SocketListener::Peer peer;
+    for (int fd = device_.accept(&peer); fd >= 0; fd = device_.accept(&peer)) {
+        if (refused(fd, peer)) {
             continue;
         }
-        incoming_.insert(socket, {});
+        stampEventPath("vmouse-accept");
+        auto* socket = new SocketStream(fd, this);
+        incoming_.insert(socket);
         addStallTimer(socket, [this, socket] {
             if (incoming_.contains(socket)) {
                 dropClient(socket, QStringLiteral("a request stayed unfinished for %1 ms")
                                        .arg(limits_.requestTimeoutMs));
             }
         });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readDevice(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        connect(socket, &SocketStream::readyRead, this, [this, socket] { readDevice(socket); });
+        connect(socket, &SocketStream::closed, this, [this, socket] {
             incoming_.remove(socket);
             std::erase_if(reads_, [socket](const PendingRead& r) { return r.socket == socket; });
             socket->deleteLater();
         });
+        // A program's call sends its request right after connecting: it is answered now, not
+        // a turn of the event loop later.
+        socket->readNow();
     }
 }
 
-void VirtualMouse::readDevice(QLocalSocket* socket) {
-    auto it = incoming_.find(socket);
-    if (it == incoming_.end()) {
-        return;
-    }
-    it->append(socket->readAll());
+void VirtualMouse::readDevice(SocketStream* socket) {
     bool progressed = false;
-    while (it->size() >= static_cast<qsizetype>(kDeviceRequestHeaderSize)) {
-        QByteArray& buffer = *it;
+    while (incoming_.contains(socket) &&
+           socket->bytesAvailable() >= static_cast<qsizetype>(kDeviceRequestHeaderSize)) {
         const auto header =
-            decodeRequestHeader(reinterpret_cast<const unsigned char*>(buffer.constData()));
+            decodeRequestHeader(reinterpret_cast<const unsigned char*>(socket->peek()));
         if (!header) {
             warn(QStringLiteral("dropping a connection that broke the wire protocol"));
             incoming_.remove(socket);
@@ -282,27 +274,26 @@ void VirtualMouse::readDevice(QLocalSocket* socket) {
         }
         const qsizetype total = static_cast<qsizetype>(kDeviceRequestHeaderSize) +
                                 static_cast<qsizetype>(header->inLength);
-        if (buffer.size() < total) {
+        if (socket->bytesAvailable() < total) {
             break;
         }
-        const QByteArray input = buffer.mid(kDeviceRequestHeaderSize, header->inLength);
-        buffer.remove(0, total);
+        const QByteArray input(socket->peek() + kDeviceRequestHeaderSize,
+                               static_cast<qsizetype>(header->inLength));
+        socket->skip(total);
         progressed = true;
+        // A command 1, an unplug or a reply left unread may drop this connection.
         if (header->op == kDeviceOpCancel) {
             cancelRead(socket, header->id);
         } else {
             handleRequest(socket, header->code, header->id, input, header->outLength);
         }
-        // A command 1, an unplug or a reply left unread may have dropped this connection.
-        it = incoming_.find(socket);
-        if (it == incoming_.end()) {
-            return;
-        }
     }
-    watchForStall(socket, !it->isEmpty(), progressed);
+    if (incoming_.contains(socket)) {
+        watchForStall(socket, socket->bytesAvailable() > 0, progressed);
+    }
 }
 
-void VirtualMouse::handleRequest(QLocalSocket* socket, std::uint32_t code, std::uint32_t id,
+void VirtualMouse::handleRequest(SocketStream* socket, std::uint32_t code, std::uint32_t id,
                                  const QByteArray& input, std::uint32_t outLength) {
     switch (code) {
     case IOCTL_COMMAND_DATA:
@@ -325,7 +316,7 @@ void VirtualMouse::handleRequest(QLocalSocket* socket, std::uint32_t code, std::
     }
 }
 
-void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const QByteArray& input,
+void VirtualMouse::handleCommand(SocketStream* socket, std::uint32_t id, const QByteArray& input,
                                  std::uint32_t outLength) {
     if (input.size() != static_cast<qsizetype>(kCommandPacketSize)) {
         refuse(socket, id, IOCTL_COMMAND_DATA, kErrorBadLength);
@@ -335,6 +326,7 @@ void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const Q
         refuse(socket, id, IOCTL_COMMAND_DATA, status);
         return;
     }
+    stampEventPath("vmouse-command");
     constexpr int cmd = offsetof(TDeviceCommandPacket, Command);
     const QByteArray commandBytes = input.mid(cmd, 8);
     const auto byte = [&](int i) { return static_cast<std::uint8_t>(commandBytes[i]); };
@@ -381,13 +373,14 @@ void VirtualMouse::handleCommand(QLocalSocket* socket, std::uint32_t id, const Q
         return;
     }
     state_.log(line);
+    stampEventPath("vmouse-logged");
     reply(socket, id, kErrorSuccess, input.left(outLength));
     if (byte(0) == DEVICE_COMMAND_RESTART) {
         restartSoon();
     }
 }
 
-void VirtualMouse::handleMonitorTable(QLocalSocket* socket, std::uint32_t id,
+void VirtualMouse::handleMonitorTable(SocketStream* socket, std::uint32_t id,
                                       const QByteArray& input, std::uint32_t outLength) {
     if (input.size() != static_cast<qsizetype>(kMonitorUnitGroupSize)) {
         refuse(socket, id, IOCTL_SET_MONITOR_UNIT, kErrorBadLength);
@@ -409,7 +402,7 @@ void VirtualMouse::handleMonitorTable(QLocalSocket* socket, std::uint32_t id,
     reply(socket, id, kErrorSuccess, input.left(outLength));
 }
 
-void VirtualMouse::cancelRead(QLocalSocket* socket, std::uint32_t id) {
+void VirtualMouse::cancelRead(SocketStream* socket, std::uint32_t id) {
     for (auto it = reads_.begin(); it != reads_.end(); ++it) {
         if (it->socket == socket && it->id == id) {
             reads_.erase(it);
@@ -431,18 +424,20 @@ void VirtualMouse::deliverEvents() {
             data.Entries[data.EntryCount++].EventID = events_.front();
             events_.pop_front();
         }
+        // Before the reply: its send may hand the processor to the reader at once.
+        stampEventPath("vmouse-event-out");
         reply(read.socket, read.id, kErrorSuccess,
               QByteArray(reinterpret_cast<const char*>(&data), sizeof data));
     }
 }
 
-void VirtualMouse::refuse(QLocalSocket* socket, std::uint32_t id, std::uint32_t code,
+void VirtualMouse::refuse(SocketStream* socket, std::uint32_t id, std::uint32_t code,
                           std::uint32_t status) {
     state_.log(QStringLiteral("%1 error %2").arg(codeText(code)).arg(status));
     reply(socket, id, status, {});
 }
 
-void VirtualMouse::reply(QLocalSocket* socket, std::uint32_t id, std::uint32_t status,
+void VirtualMouse::reply(SocketStream* socket, std::uint32_t id, std::uint32_t status,
                          const QByteArray& data) {
     if (!incoming_.contains(socket)) {
         return; // dropped, and about to be closed
@@ -452,9 +447,15 @@ void VirtualMouse::reply(QLocalSocket* socket, std::uint32_t id, std::uint32_t s
     header.status = status;
     header.returnedLength = static_cast<std::uint32_t>(data.size());
     const auto head = encodeReplyHeader(header);
-    socket->write(reinterpret_cast<const char*>(head.data()), static_cast<qint64>(head.size()));
-    socket->write(data);
-    dropWhenNotReading(socket);
+    // One write, so that the reply leaves in one piece.
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(head.size()) + data.size());
+    bytes.append(reinterpret_cast<const char*>(head.data()), static_cast<qsizetype>(head.size()));
+    bytes.append(data);
+    // A peer gone is told by the stream's end, which drops the client.
+    if (socket->write(bytes)) {
+        dropWhenNotReading(socket);
+    }
 }
 
 void VirtualMouse::restartSoon() {
@@ -464,10 +465,12 @@ void VirtualMouse::restartSoon() {
 }
 
 void VirtualMouse::acceptControl() {
-    while (QLocalSocket* socket = control_.nextPendingConnection()) {
-        if (refused(socket)) {
+    SocketListener::Peer peer;
+    for (int fd = control_.accept(&peer); fd >= 0; fd = control_.accept(&peer)) {
+        if (refused(fd, peer)) {
             continue;
         }
+        auto* socket = new SocketStream(fd, this);
         controls_.insert(socket, true);
         // A full buffer without a line end is a line too long: the socket takes no more.
         socket->setReadBufferSize(kControlLineLimit);
@@ -477,17 +480,18 @@ void VirtualMouse::acceptControl() {
                                        .arg(limits_.requestTimeoutMs));
             }
         });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readControl(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        connect(socket, &SocketStream::readyRead, this, [this, socket] { readControl(socket); });
+        connect(socket, &SocketStream::closed, this, [this, socket] {
             controls_.remove(socket);
             socket->deleteLater();
         });
+        socket->readNow();
     }
 }
 
 // One line per request: "event ID...", "unplug" or "plug"; the answer is "ok" or
 // "error: <why>".
-void VirtualMouse::readControl(QLocalSocket* socket) {
+void VirtualMouse::readControl(SocketStream* socket) {
     bool progressed = false;
     while (controls_.value(socket) && socket->canReadLine()) {
         progressed = true;
@@ -497,6 +501,7 @@ void VirtualMouse::readControl(QLocalSocket* socket) {
         QString answer = QStringLiteral("ok");
         const QString verb = words.value(0);
         if (verb == QLatin1String("event") && words.size() > 1) {
+            stampEventPath("vmouse-control");
             QList<std::uint16_t> ids;
             for (qsizetype i = 1; i < words.size(); ++i) {
                 bool ok = false;
@@ -533,7 +538,6 @@ void VirtualMouse::readControl(QLocalSocket* socket) {
         socket->write(QStringLiteral("error: a control line holds at most %1 bytes\n")
                           .arg(kControlLineLimit)
                           .toUtf8());
-        socket->flush();
         dropClient(socket,
                    QStringLiteral("a control line longer than %1 bytes").arg(kControlLineLimit));
         return;

@@ -6,13 +6,15 @@
 // the time a request may take to arrive.
 #include "vmouse_state.h"
 
+#include "platform/runtime/socket_listener.h"
+#include "platform/runtime/socket_stream.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -50,37 +52,38 @@ public:
 
 private:
     struct PendingRead {
-        QPointer<QLocalSocket> socket;
+        QPointer<platform::SocketStream> socket;
         std::uint32_t id;
     };
 
     void acceptDevice();
     void acceptControl();
-    // Closes a connection of another user or one that would go beyond kConnectionLimit;
-    // true when it did.
-    bool refused(QLocalSocket* socket);
+    // True, with the connection closed, for one of another user or one that would go beyond
+    // kConnectionLimit.
+    bool refused(int fd, const platform::SocketListener::Peer& peer);
     // Starts the client's stall timer for a request begun, or stops it when none is.
-    void watchForStall(QLocalSocket* socket, bool partial, bool progressed);
+    void watchForStall(platform::SocketStream* socket, bool partial, bool progressed);
     // Takes the client's requests no longer and ends its connection once control returns to
     // the event loop, so that no loop over clients or reads sees it vanish.
-    void dropClient(QLocalSocket* socket, const QString& why);
+    void dropClient(platform::SocketStream* socket, const QString& why);
     // True (and the client dropped) when it has left more than kUnreadOutputLimit unread.
-    bool dropWhenNotReading(QLocalSocket* socket);
-    void readDevice(QLocalSocket* socket);
-    void readControl(QLocalSocket* socket);
-    void handleRequest(QLocalSocket* socket, std::uint32_t code, std::uint32_t id,
+    bool dropWhenNotReading(platform::SocketStream* socket);
+    void readDevice(platform::SocketStream* socket);
+    void readControl(platform::SocketStream* socket);
+    void handleRequest(platform::SocketStream* socket, std::uint32_t code, std::uint32_t id,
                        const QByteArray& input, std::uint32_t outLength);
-    void handleCommand(QLocalSocket* socket, std::uint32_t id, const QByteArray& input,
+    void handleCommand(platform::SocketStream* socket, std::uint32_t id, const QByteArray& input,
                        std::uint32_t outLength);
-    void handleMonitorTable(QLocalSocket* socket, std::uint32_t id, const QByteArray& input,
-                            std::uint32_t outLength);
-    void cancelRead(QLocalSocket* socket, std::uint32_t id);
+    void handleMonitorTable(platform::SocketStream* socket, std::uint32_t id,
+                            const QByteArray& input, std::uint32_t outLength);
+    void cancelRead(platform::SocketStream* socket, std::uint32_t id);
     void deliverEvents();
-    void refuse(QLocalSocket* socket, std::uint32_t id, std::uint32_t code, std::uint32_t status);
-    void reply(QLocalSocket* socket, std::uint32_t id, std::uint32_t status,
+    void refuse(platform::SocketStream* socket, std::uint32_t id, std::uint32_t code,
+                std::uint32_t status);
+    void reply(platform::SocketStream* socket, std::uint32_t id, std::uint32_t status,
                const QByteArray& data);
     void restartSoon();
-    bool listenOn(QLocalServer& server, const QString& path, QString* error);
+    bool listenOn(platform::SocketListener& listener, const QString& path, QString* error);
     void warn(const QString& message);
 
     QString name_;
@@ -88,11 +91,11 @@ private:
     QString devicePath_;
     QString controlPath_;
     VmouseState state_;
-    QLocalServer device_;
-    QLocalServer control_;
+    platform::SocketListener device_{this};
+    platform::SocketListener control_{this};
     VmouseLimits limits_;
-    QHash<QLocalSocket*, QByteArray> incoming_; // device clients with their unfinished request
-    QHash<QLocalSocket*, bool> controls_;       // control clients; false once dropped
+    QSet<platform::SocketStream*> incoming_;        // device clients
+    QHash<platform::SocketStream*, bool> controls_; // control clients; false once dropped
     std::deque<PendingRead> reads_;
     std::deque<std::uint16_t> events_;
     // Brings the device back after command 1; an unplug or plug from the control socket

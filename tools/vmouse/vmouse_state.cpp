@@ -41,10 +41,16 @@ bool VmouseState::open(const QString& folder, QString* error) {
         *error = QStringLiteral("cannot open %1 for appending").arg(calls_.fileName());
         return false;
     }
+    callsSize_ = calls_.size();
     return true;
 }
 
 bool VmouseState::writeMemory(int address, const QByteArray& bytes, QString* error) {
+    // memory.bin holds memory_ already: a write of what is there changes nothing to store.
+    if (address >= 0 && address + bytes.size() <= memory_.size() &&
+        QByteArrayView(memory_).sliced(address, bytes.size()) == QByteArrayView(bytes)) {
+        return true;
+    }
     QByteArray next = memory_;
     next.replace(address, bytes.size(), bytes);
     if (!saveAtomically(QStringLiteral("memory.bin"), next, error)) {
@@ -59,6 +65,11 @@ bool VmouseState::storeMonitorUnits(const QByteArray& table, QString* error) {
 }
 
 bool VmouseState::saveSettings(const DeviceSettings& next, QString* error) {
+    // The monitor sends the group again on every event of the mouse: writing the same file
+    // anew each time would only slow the answer down.
+    if (settingsSaved_ && next == settings_) {
+        return true;
+    }
     const auto& s = next;
     const QString text = QStringLiteral("led %1 %2 %3 %4 %5\ncommand6 %6\ngroup %7\nslot %8\n")
                              .arg(s.led[0])
@@ -73,15 +84,19 @@ bool VmouseState::saveSettings(const DeviceSettings& next, QString* error) {
         return false;
     }
     settings_ = next;
+    settingsSaved_ = true;
     return true;
 }
 
 void VmouseState::log(const QString& line) {
     const QByteArray text = QByteArray::number(clock_.elapsed()) + ' ' + line.toUtf8() + '\n';
-    if (calls_.isOpen() && calls_.size() > 0 && calls_.size() + text.size() > callsLogLimit_) {
+    // The size is counted here rather than asked of the file on every line.
+    if (calls_.isOpen() && callsSize_ > 0 && callsSize_ + text.size() > callsLogLimit_) {
         rotateCalls();
     }
-    calls_.write(text);
+    if (calls_.write(text) == text.size()) {
+        callsSize_ += text.size();
+    }
     calls_.flush();
 }
 
@@ -95,6 +110,7 @@ void VmouseState::rotateCalls() {
         QFile::remove(path);
     }
     calls_.open(QIODevice::Append | QIODevice::Text);
+    callsSize_ = calls_.isOpen() ? calls_.size() : 0;
 }
 
 // Written beside and renamed over the old file: a kill at any moment leaves the old state or

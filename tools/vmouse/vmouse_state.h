@@ -2,9 +2,9 @@
 // What the virtual mouse keeps in its state folder: the 64 KiB memory (memory.bin), the last
 // monitor-unit table (monitor-units.bin), the settings that commands 4, 6, 7 and 8 leave
 // (device-state.txt) and the log of every call (calls.log). Files are replaced atomically,
-// so a kill never leaves half of one. calls.log is kept under a size limit: before it would
-// grow beyond it, it becomes calls.log.1 (replacing the one before) and a new one begins, so
-// the newest lines are always kept.
+// so a kill never leaves half of one, and only when a command changes what they hold. calls.log is
+// kept under a size limit: before it would grow beyond it, it becomes calls.log.1 (replacing the
+// one before) and a new one begins, so the newest lines are always kept.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +21,8 @@ struct DeviceSettings {
     int command6 = 0;
     int group = 0;
     int slot = 0;
+
+    bool operator==(const DeviceSettings&) const = default;
 };
 
 class VmouseState {
@@ -48,7 +50,9 @@ private:
     QString folder_;
     QByteArray memory_;
     DeviceSettings settings_;
+    bool settingsSaved_ = false; // device-state.txt holds settings_
     QFile calls_;
+    qint64 callsSize_ = 0;
     qint64 callsLogLimit_;
     QElapsedTimer clock_;
 };

@@ -16,6 +16,7 @@
 #include "core/records/range_error.h"
 #include "platform/devices/device_notifications.h"
 #include "platform/devices/device_protocol.h"
+#include "platform/runtime/event_path_stamps.h"
 
 #include <QThread>
 #include <exception>
@@ -220,6 +221,7 @@ Cardinal TnxSTDCommand::ReadReturnData(ReaderRun& run) {
     std::size_t returned = 0;
     const Cardinal status =
         handle.waitIoControl(run.output.data(), run.settings.outputLength, &returned, -1);
+    platform::stampEventPath("reader-read");
     if (FTurns.stopped()) {
         return 1;
     }

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -218,10 +219,10 @@ private:
         header.outLength = static_cast<std::uint32_t>(outLength);
         const auto head = encodeRequestHeader(header);
         std::size_t sent = 0;
-        SendEnd end = sendAll(head.data(), head.size(), deadline, sent);
-        if (end == SendEnd::Done && inLength > 0) {
-            end = sendAll(static_cast<const unsigned char*>(in), inLength, deadline, sent);
-        }
+        // Header and input in one call: the device wakes once to a whole request, not to a
+        // header whose input follows a moment later.
+        const SendEnd end = sendAll(head.data(), head.size(), static_cast<const unsigned char*>(in),
+                                    inLength, deadline, sent);
         std::lock_guard lock(mutex_);
         sending_ = false;
         if (end == SendEnd::Done) {
@@ -260,19 +261,36 @@ private:
 
     enum class SendEnd { Done, TimedOut, Stopped, Failed };
 
-    // Sends without blocking and waits for room in the socket until the deadline or until
-    // cancel() or close() wakes it; sent counts the bytes that went out.
-    SendEnd sendAll(const unsigned char* data, std::size_t length, Clock::time_point deadline,
-                    std::size_t& sent) {
-        while (length > 0) {
+    // Sends the two parts, one after the other, without blocking and waits for room in the
+    // socket until the deadline or until cancel() or close() wakes it; sent counts the bytes
+    // that went out.
+    SendEnd sendAll(const unsigned char* first, std::size_t firstLength,
+                    const unsigned char* second, std::size_t secondLength,
+                    Clock::time_point deadline, std::size_t& sent) {
+        iovec parts[2] = {{const_cast<unsigned char*>(first), firstLength},
+                          {const_cast<unsigned char*>(second), secondLength}};
+        iovec* part = parts;
+        int count = secondLength > 0 ? 2 : 1;
+        while (count > 0) {
             if (closed_ || cancelled_) {
                 return SendEnd::Stopped;
             }
-            const ssize_t n = ::send(socket_, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+            msghdr message{};
+            message.msg_iov = part;
+            message.msg_iovlen = static_cast<std::size_t>(count);
+            const ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
-                data += n;
-                length -= static_cast<std::size_t>(n);
                 sent += static_cast<std::size_t>(n);
+                for (auto left = static_cast<std::size_t>(n); left > 0 && count > 0;) {
+                    const std::size_t taken = std::min(left, part->iov_len);
+                    part->iov_base = static_cast<unsigned char*>(part->iov_base) + taken;
+                    part->iov_len -= taken;
+                    left -= taken;
+                    if (part->iov_len == 0) {
+                        ++part;
+                        --count;
+                    }
+                }
                 continue;
             }
             if (n < 0 && errno == EINTR) {
@@ -302,6 +320,19 @@ private:
 
     bool receiveAll(unsigned char* data, std::size_t length) {
         while (length > 0) {
+            // What has arrived is taken at once; only bytes still on their way are waited for.
+            const ssize_t n = ::recv(socket_, data, length, MSG_DONTWAIT);
+            if (n > 0) {
+                data += n;
+                length -= static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                return false;
+            }
+            if (errno == EINTR) {
+                continue;
+            }
             pollfd fd{socket_, POLLIN, 0};
             const int ready = ::poll(&fd, 1, kReplyBodyLimitMs);
             if (ready < 0 && errno == EINTR) {
@@ -310,15 +341,6 @@ private:
             if (ready <= 0) {
                 return false;
             }
-            const ssize_t n = ::recv(socket_, data, length, 0);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            data += n;
-            length -= static_cast<std::size_t>(n);
         }
         return true;
     }
@@ -370,8 +392,15 @@ std::unique_ptr<DeviceObject> openDeviceObjectWithCallLimit(const QString& name,
     }
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    // Everything the handle needs is made before it connects: the device wakes on the
+    // connection, and the request should follow it at once.
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        return nullptr;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
+        ::close(wake);
         return nullptr;
     }
     int rc = 0;
@@ -380,11 +409,7 @@ std::unique_ptr<DeviceObject> openDeviceObjectWithCallLimit(const QString& name,
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         ::close(fd);
-        return nullptr;
-    }
-    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
-        ::close(fd);
+        ::close(wake);
         return nullptr;
     }
     if (error) {

@@ -4,21 +4,13 @@
 #include "platform/devices/device_protocol.h"
 #include "platform/programs/window_message_local.h"
 #include "platform/programs/window_message_protocol.h"
-#include "platform/runtime/unix_socket.h"
+#include "platform/runtime/socket_stream.h"
 
-#include <QFile>
-#include <QLocalSocket>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace tzgm::platform {
@@ -28,10 +20,6 @@ namespace {
 // the socket's own buffer instead of our memory. Between two runs of the handlers this many
 // are read, queued or refused: a flood past its share is worked off in large steps.
 constexpr qint64 kReadBufferSize = 256 * kWindowRequestSize;
-// Connections the system holds until we accept them; a burst beyond it is refused before we
-// could make room, and senders see no window.
-constexpr int kListenBacklog = 128;
-
 // The listening servers of this process, for senders on a server's own thread (below).
 std::mutex localMutex;
 std::map<QString, WindowMessageServer*>& localServers() {
@@ -39,20 +27,12 @@ std::map<QString, WindowMessageServer*>& localServers() {
     return servers;
 }
 
-QString errnoText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-void setError(QString* error, const QString& text) {
-    if (error) {
-        *error = text;
-    }
-}
-
 } // namespace
 
 WindowMessageServer::WindowMessageServer(QString windowClass, QObject* parent)
-    : QObject(parent), windowClass_(std::move(windowClass)) {}
+    : QObject(parent), windowClass_(std::move(windowClass)) {
+    connect(&listener_, &SocketListener::incoming, this, &WindowMessageServer::acceptConnections);
+}
 
 WindowMessageServer::~WindowMessageServer() {
     *alive_ = false;
@@ -67,82 +47,24 @@ WindowMessageServer::ListenResult WindowMessageServer::listen(QString* error) {
     if (path.isEmpty()) {
         return ListenResult::Failed;
     }
-    const QByteArray native = QFile::encodeName(path);
-
-    struct stat st {};
-    if (::lstat(native.constData(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode)) {
-            setError(error, QStringLiteral("%1 exists and is not a socket").arg(path));
-            return ListenResult::Failed;
-        }
-        // Removing a socket file and listening anew would silently take the name from a
-        // running instance: only a socket that nobody answers on is replaced.
-        int probe = -1;
-        switch (connectUnixSocket(path, &probe)) {
-        case SocketConnect::Connected:
-            ::close(probe);
-            [[fallthrough]];
-        case SocketConnect::Busy:
-            setError(error, QStringLiteral("%1 is served by a running window").arg(path));
-            return ListenResult::AnotherInstance;
-        case SocketConnect::Refused:
-            if (::unlink(native.constData()) != 0 && errno != ENOENT) {
-                setError(error,
-                         QStringLiteral("cannot remove the stale %1: %2").arg(path, errnoText()));
-                return ListenResult::Failed;
-            }
-            break;
-        case SocketConnect::Missing:
-            break;
-        case SocketConnect::Failed:
-            setError(error, QStringLiteral("cannot check %1: %2").arg(path, errnoText()));
-            return ListenResult::Failed;
-        }
-    }
-
-    // Close-on-exec: a program we start must not keep our window reachable after we end.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
-        setError(error, QStringLiteral("cannot create a socket: %1").arg(errnoText()));
+    switch (listener_.listen(path, error)) {
+    case SocketListener::ListenResult::Listening:
+        break;
+    case SocketListener::ListenResult::AnotherInstance:
+        return ListenResult::AnotherInstance;
+    case SocketListener::ListenResult::Failed:
         return ListenResult::Failed;
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        const bool taken = errno == EADDRINUSE;
-        setError(error, QStringLiteral("cannot bind %1: %2").arg(path, errnoText()));
-        ::close(fd);
-        return taken ? ListenResult::AnotherInstance : ListenResult::Failed;
-    }
-    // Nobody can connect before listen(), so the mode is right before the first peer comes.
-    if (::chmod(native.constData(), 0600) != 0 || ::lstat(native.constData(), &st) != 0 ||
-        ::listen(fd, kListenBacklog) != 0) {
-        setError(error, QStringLiteral("cannot serve %1: %2").arg(path, errnoText()));
-        ::unlink(native.constData());
-        ::close(fd);
-        return ListenResult::Failed;
-    }
-    listenFd_ = fd;
     path_ = path;
-    socketInode_ = st.st_ino;
-    socketDevice_ = st.st_dev;
     {
         std::lock_guard lock(localMutex);
         localServers()[windowClass_] = this;
     }
-    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &WindowMessageServer::acceptConnections);
     return ListenResult::Listening;
 }
 
 void WindowMessageServer::close() {
-    if (notifier_) {
-        notifier_->setEnabled(false);
-        delete notifier_;
-        notifier_ = nullptr;
-    }
-    if (listenFd_ >= 0) {
+    if (listener_.isListening()) {
         {
             std::lock_guard lock(localMutex);
             const auto it = localServers().find(windowClass_);
@@ -150,20 +72,30 @@ void WindowMessageServer::close() {
                 localServers().erase(it);
             }
         }
-        const QByteArray native = QFile::encodeName(path_);
-        struct stat st {};
-        if (::lstat(native.constData(), &st) == 0 && st.st_ino == socketInode_ &&
-            st.st_dev == socketDevice_) {
-            ::unlink(native.constData());
-        }
-        ::close(listenFd_);
-        listenFd_ = -1;
+        listener_.close();
     }
     queue_.clear();
     queuedByProcess_.clear();
     while (!connections_.empty()) {
         dropConnection(connections_.begin()->first);
     }
+}
+
+void WindowMessageServer::postFromAnyThread(std::uint32_t msg, std::int64_t wParam,
+                                            std::int64_t lParam) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, msg, wParam, lParam] {
+            if (!isListening()) {
+                return;
+            }
+            queue_.push_back({nullptr, 0, static_cast<std::uint16_t>(WindowRequestKind::Post), msg,
+                              wParam, lParam});
+            // At once when the window is idle; otherwise the running dispatch, or the release
+            // of held messages, comes to it after what waits already.
+            dispatchQueued();
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowMessageServer::holdMessages() {
@@ -177,20 +109,11 @@ void WindowMessageServer::releaseMessages() {
 }
 
 void WindowMessageServer::acceptConnections() {
-    for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return; // EAGAIN: all taken; anything else: the next notification tries again
-        }
+    SocketListener::Peer peer;
+    for (int fd = listener_.accept(&peer); fd >= 0; fd = listener_.accept(&peer)) {
         // The folder and the socket are the user's own; a peer of another user got in only
         // through a mistake elsewhere and is turned away.
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-            peer.uid != ::getuid()) {
+        if (peer.user != ::getuid()) {
             ::close(fd);
             continue;
         }
@@ -199,27 +122,22 @@ void WindowMessageServer::acceptConnections() {
             ::close(fd);
             continue;
         }
-        auto* connection = new QLocalSocket(this);
-        if (!connection->setSocketDescriptor(fd, QLocalSocket::ConnectedState,
-                                             QIODevice::ReadWrite)) {
-            ::close(fd);
-            delete connection;
-            continue;
-        }
+        auto* connection = new SocketStream(fd, this);
         connection->setReadBufferSize(kReadBufferSize);
         auto* timer = new QTimer(connection);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [this, connection] { dropConnection(connection); });
         Client client;
-        client.process = peer.pid;
+        client.process = peer.process;
         client.lastActive = std::chrono::steady_clock::now();
         client.timer = timer;
         connections_[connection] = client;
-        connect(connection, &QLocalSocket::readyRead, this,
+        connect(connection, &SocketStream::readyRead, this,
                 [this, connection] { readRequests(connection); });
-        connect(connection, &QLocalSocket::disconnected, this,
+        connect(connection, &SocketStream::closed, this,
                 [this, connection] { dropConnection(connection); });
-        // Bytes may have come with the connection, before readyRead was connected.
+        // A request that came with the connection is taken now; otherwise the deadlines start.
+        connection->readNow();
         readRequests(connection);
     }
 }
@@ -227,7 +145,7 @@ void WindowMessageServer::acceptConnections() {
 bool WindowMessageServer::makeRoom() {
     // Idle connections go first, then those stuck in the middle of a request; of each kind the
     // one quiet the longest. A send waiting for its handler is never given up.
-    QLocalSocket* victim = nullptr;
+    SocketStream* victim = nullptr;
     bool victimIdle = false;
     std::chrono::steady_clock::time_point victimActive;
     for (const auto& [connection, client] : connections_) {
@@ -249,7 +167,7 @@ bool WindowMessageServer::makeRoom() {
     return true;
 }
 
-void WindowMessageServer::readRequests(QLocalSocket* connection) {
+void WindowMessageServer::readRequests(SocketStream* connection) {
     bool progressed = false;
     for (;;) {
         const auto it = connections_.find(connection);
@@ -312,7 +230,7 @@ void WindowMessageServer::readRequests(QLocalSocket* connection) {
     }
 }
 
-void WindowMessageServer::watchDeadlines(QLocalSocket* connection, Client& client,
+void WindowMessageServer::watchDeadlines(SocketStream* connection, Client& client,
                                          bool progressed) {
     if (client.awaitingReply) {
         client.timer->stop();
@@ -331,7 +249,7 @@ void WindowMessageServer::watchDeadlines(QLocalSocket* connection, Client& clien
     client.deadline = Deadline::Idle;
 }
 
-void WindowMessageServer::dropConnection(QLocalSocket* connection) {
+void WindowMessageServer::dropConnection(SocketStream* connection) {
     const auto it = connections_.find(connection);
     if (it == connections_.end()) {
         return;
@@ -350,17 +268,16 @@ void WindowMessageServer::dropConnection(QLocalSocket* connection) {
     connection->deleteLater();
 }
 
-bool WindowMessageServer::reply(QLocalSocket* connection, std::uint32_t status,
+bool WindowMessageServer::reply(SocketStream* connection, std::uint32_t status,
                                 std::int64_t result) {
     WindowReply r;
     r.status = status;
     r.result = result;
     const auto bytes = encodeWindowReply(r);
-    connection->write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // Out now: the next handler may run long without returning to the event loop.
-    connection->flush();
-    if (connections_.find(connection) == connections_.end()) {
-        return false; // writing found the peer gone
+    // Out now, in this call: the next handler may run long without returning to the event loop.
+    if (!connection->write(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+        dropConnection(connection); // writing found the peer gone
+        return false;
     }
     // What the system took is on its way; only what stays behind with us is left unread.
     if (connection->bytesToWrite() > limits_.unreadReplyBytes) {
@@ -463,7 +380,7 @@ void WindowMessageServer::dispatchQueued() {
             share != queuedByProcess_.end() && --share->second == 0) {
             queuedByProcess_.erase(share);
         }
-        QPointer<QLocalSocket> connection = item.connection;
+        QPointer<SocketStream> connection = item.connection;
         std::uint32_t status = kErrorSuccess;
         std::int64_t result = 0;
         try {

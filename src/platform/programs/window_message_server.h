@@ -18,6 +18,7 @@
 // bounded (window_message_limits.h): the connections, the time a request may take to arrive
 // and a connection may sit idle, the replies it leaves unread, and its share of the queue.
 #include "platform/programs/window_message_limits.h"
+#include "platform/runtime/socket_listener.h"
 
 #include <QObject>
 #include <QString>
@@ -31,11 +32,11 @@
 #include <map>
 #include <memory>
 
-class QLocalSocket;
-class QSocketNotifier;
 class QTimer;
 
 namespace tzgm::platform {
+
+class SocketStream;
 
 class WindowMessageServer : public QObject {
     Q_OBJECT
@@ -66,9 +67,15 @@ public:
     // Stops serving and removes the socket (only while it is still ours). Requests that were
     // queued but not yet handled are dropped; their senders see the window gone.
     void close();
-    bool isListening() const { return listenFd_ >= 0; }
+    bool isListening() const { return listener_.isListening(); }
     const QString& windowClass() const { return windowClass_; }
     QString socketPath() const { return path_; }
+
+    // PostMessage to this window from any thread of this process (a reader thread): the
+    // message joins the window's queue on the window's own thread in a single hand-over, no
+    // socket and no second turn of the event loop, and its handler runs there in its turn.
+    // Dropped when the window no longer serves by then, as a post to a closed window fails.
+    void postFromAnyThread(std::uint32_t msg, std::int64_t wParam, std::int64_t lParam);
 
     // While held (calls nest), messages are queued and answered later: a window keeps a
     // sequence of its own (one that pumps events) from being interleaved with them.
@@ -82,7 +89,7 @@ private:
                         std::int64_t lParam, std::int64_t* result, std::uint32_t* status);
 
     struct Pending {
-        QLocalSocket* connection = nullptr; // null once the sender has gone
+        SocketStream* connection = nullptr; // null once the sender has gone
         pid_t process = 0;                  // the sending process; 0 for this thread's own
         std::uint16_t kind = 0;
         std::uint32_t msg = 0;
@@ -106,27 +113,24 @@ private:
     // Drops the connection that does least, to take a new one past the cap; false when every
     // connection waits for its handler.
     bool makeRoom();
-    void readRequests(QLocalSocket* connection);
+    void readRequests(SocketStream* connection);
     // Runs the client's request deadline while a request is begun, its idle deadline while
     // nothing is under way, and neither while its send waits for the handler.
-    void watchDeadlines(QLocalSocket* connection, Client& client, bool progressed);
-    void dropConnection(QLocalSocket* connection);
+    void watchDeadlines(SocketStream* connection, Client& client, bool progressed);
+    void dropConnection(SocketStream* connection);
     // False when the connection went: its peer is gone, or it left too much unread.
-    bool reply(QLocalSocket* connection, std::uint32_t status, std::int64_t result);
+    bool reply(SocketStream* connection, std::uint32_t status, std::int64_t result);
     bool hasRoomFor(pid_t process) const;
     void scheduleDispatch();
     void dispatchQueued();
 
     QString windowClass_;
     QString path_;
-    int listenFd_ = -1;
-    unsigned long long socketInode_ = 0; // to remove only our own socket file
-    unsigned long long socketDevice_ = 0;
-    QSocketNotifier* notifier_ = nullptr;
+    SocketListener listener_{this};
     MessageHandler messageHandler_;
     BringToFrontHandler frontHandler_;
     WindowServerLimits limits_;
-    std::map<QLocalSocket*, Client> connections_;
+    std::map<SocketStream*, Client> connections_;
     std::deque<Pending> queue_;
     // Queued messages per sending process, its own connections' and gone ones' alike.
     std::map<pid_t, std::size_t> queuedByProcess_;
