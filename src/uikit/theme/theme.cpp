@@ -195,24 +195,75 @@ namespace {
 // Buttons and the like; a page's panel is larger.
 constexpr qreal kLargestCachedArea = 64 * 1024;
 
+// How many whole pixels a box of this length can lose for its kept picture and still hold its
+// two corners (each reaching `corner` into the box) and a plain stretch between them.
+int SpareLength(qreal length, qreal corner) {
+    const qreal shortest = 2 * corner + 3;
+    return length > shortest + 1 ? int(std::floor(length - shortest)) : 0;
+}
+
+// Copies a picture into the painter at `origin`, its middle column drawn `spareX` pixels wider
+// and its middle row `spareY` pixels taller: nine pieces, the stretched ones repeating one
+// line of pixels.
+void DrawStretched(QPainter& painter, const QPointF& origin, const QPixmap& picture, int spareX,
+                   int spareY) {
+    const int w = picture.width();
+    const int h = picture.height();
+    const int midX = w / 2;
+    const int midY = h / 2;
+    // Source and target spans per axis: before the middle line, the middle line stretched,
+    // after it.
+    const int sx[4] = {0, midX, midX + 1, w};
+    const int tx[4] = {0, midX, midX + 1 + spareX, w + spareX};
+    const int sy[4] = {0, midY, midY + 1, h};
+    const int ty[4] = {0, midY, midY + 1 + spareY, h + spareY};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRectF source(sx[column], sy[row], sx[column + 1] - sx[column],
+                                sy[row + 1] - sy[row]);
+            const QRectF target(origin + QPointF(tx[column], ty[row]),
+                                QSizeF(tx[column + 1] - tx[column], ty[row + 1] - ty[row]));
+            if (!source.isEmpty()) {
+                painter.drawPixmap(target, picture, source);
+            }
+        }
+    }
+}
+
 // Draws into a transparent picture covering rect's pixels whatever paint draws at rect's
 // place, keeping rect's position within its first pixel, and copies that picture into the
-// painter; the picture is kept under key (with the device-pixel ratio and that position).
-void PaintThroughCache(QPainter& painter, const QRectF& rect, qreal margin, const QString& key,
+// painter; the picture is kept under key (with the device-pixel ratio, that position and its
+// size).
+// Past its corners (`corner` from each side) every column of such a drawing is the same, and
+// so is every row when `rowsRepeat`: the picture is then made of the box shrunk to little more
+// than its corners and copied with its middle stretched back, pixel for pixel the same as
+// drawing it whole, and one picture serves a box of any size.
+void PaintThroughCache(QPainter& painter, const QRectF& rect, qreal margin, qreal corner,
+                       bool rowsRepeat, const QString& key,
                        const std::function<void(QPainter&, const QRectF&)>& paint) {
-    const QRectF outer = rect.adjusted(-margin, -margin, margin, margin);
+    const QPaintDevice* device = painter.device();
+    const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
+    const bool translated = painter.transform().type() <= QTransform::TxTranslate;
+    // Whole pixels only: at another pixel ratio a logical pixel is not a line of pixels.
+    const int spareX = translated && dpr == 1.0 ? SpareLength(rect.width(), corner) : 0;
+    const int spareY =
+        translated && dpr == 1.0 && rowsRepeat ? SpareLength(rect.height(), corner) : 0;
+    const QRectF kept(rect.topLeft(), rect.size() - QSizeF(spareX, spareY));
+    const QRectF outer = kept.adjusted(-margin, -margin, margin, margin);
     const QPointF origin(std::floor(outer.left()), std::floor(outer.top()));
     const QPointF offset = outer.topLeft() - origin;
     const QSize logical(int(std::ceil(offset.x() + outer.width())),
                         int(std::ceil(offset.y() + outer.height())));
-    const QPaintDevice* device = painter.device();
-    const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
-    const QString fullKey =
-        key + QStringLiteral("|%1|%2|%3").arg(dpr).arg(offset.x()).arg(offset.y());
-    // Large boxes (a page's panel) are few, and a kept picture of one would cost a megabyte:
-    // they are drawn directly.
+    const QString fullKey = key + QStringLiteral("|%1|%2|%3|%4|%5")
+                                      .arg(dpr)
+                                      .arg(offset.x())
+                                      .arg(offset.y())
+                                      .arg(kept.width())
+                                      .arg(kept.height());
+    // Large boxes that cannot be stretched (at another pixel ratio) are few, and a kept
+    // picture of one would cost a megabyte: they are drawn directly.
     const bool small = outer.width() * outer.height() <= kLargestCachedArea;
-    if (small && painter.transform().type() <= QTransform::TxTranslate) {
+    if (small && translated) {
         QPixmap picture;
         if (!QPixmapCache::find(fullKey, &picture)) {
             // Drawn in the format it is kept in, so that nothing is converted on the way.
@@ -221,12 +272,16 @@ void PaintThroughCache(QPainter& painter, const QRectF& rect, qreal margin, cons
             image.fill(0);
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
-            paint(p, QRectF(offset + QPointF(margin, margin), rect.size()));
+            paint(p, QRectF(offset + QPointF(margin, margin), kept.size()));
             p.end();
             picture = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
             QPixmapCache::insert(fullKey, picture);
         }
-        painter.drawPixmap(origin, picture);
+        if (spareX == 0 && spareY == 0) {
+            painter.drawPixmap(origin, picture);
+        } else {
+            DrawStretched(painter, origin, picture, spareX, spareY);
+        }
     } else {
         // Large, scaled or turned: drawn directly (a copy of a turned box would blur).
         painter.save();
@@ -244,23 +299,23 @@ QString ColourKey(const QColor& c) {
 
 void PaintRoundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& edge,
                      const QColor& fillTop, const QColor& fillBottom) {
-    const QString key = QStringLiteral("tzgm-box|%1|%2|%3|%4|%5|%6")
-                            .arg(rect.width())
-                            .arg(rect.height())
+    const QString key = QStringLiteral("tzgm-box|%1|%2|%3|%4")
                             .arg(radius)
                             .arg(ColourKey(edge), ColourKey(fillTop), ColourKey(fillBottom));
-    PaintThroughCache(painter, rect, 1, key, [&](QPainter& p, const QRectF& r) {
-        p.setPen(edge.alpha() == 0 ? QPen(Qt::NoPen) : QPen(edge, 1));
-        if (fillTop == fillBottom) {
-            p.setBrush(fillTop);
-        } else {
-            QLinearGradient fill(r.topLeft(), r.bottomLeft());
-            fill.setColorAt(0, fillTop);
-            fill.setColorAt(1, fillBottom);
-            p.setBrush(fill);
-        }
-        p.drawRoundedRect(r, radius, radius);
-    });
+    // A fill running from top to bottom differs from row to row.
+    PaintThroughCache(painter, rect, 1, radius + 2, fillTop == fillBottom, key,
+                      [&](QPainter& p, const QRectF& r) {
+                          p.setPen(edge.alpha() == 0 ? QPen(Qt::NoPen) : QPen(edge, 1));
+                          if (fillTop == fillBottom) {
+                              p.setBrush(fillTop);
+                          } else {
+                              QLinearGradient fill(r.topLeft(), r.bottomLeft());
+                              fill.setColorAt(0, fillTop);
+                              fill.setColorAt(1, fillBottom);
+                              p.setBrush(fill);
+                          }
+                          p.drawRoundedRect(r, radius, radius);
+                      });
 }
 
 void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, bool background) {
@@ -294,22 +349,20 @@ void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, b
 }
 
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour) {
-    const QString key = QStringLiteral("tzgm-glow|%1|%2|%3|%4")
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(radius)
-                            .arg(ColourKey(colour));
-    PaintThroughCache(painter, rect, kGlowWidth + 1, key, [&](QPainter& p, const QRectF& r) {
-        p.setBrush(Qt::NoBrush);
-        // Rings fading outwards give a soft edge without a blur pass.
-        for (int i = kGlowWidth; i >= 1; --i) {
-            QColor c = colour;
-            c.setAlphaF(colour.alphaF() * (1.0f - float(i) / float(kGlowWidth + 1)) * 0.45f);
-            p.setPen(QPen(c, 1.0));
-            const qreal d = i - 0.5;
-            p.drawRoundedRect(r.adjusted(-d, -d, d, d), radius + d, radius + d);
-        }
-    });
+    const QString key = QStringLiteral("tzgm-glow|%1|%2").arg(radius).arg(ColourKey(colour));
+    PaintThroughCache(painter, rect, kGlowWidth + 1, radius + kGlowWidth + 2, true, key,
+                      [&](QPainter& p, const QRectF& r) {
+                          p.setBrush(Qt::NoBrush);
+                          // Rings fading outwards give a soft edge without a blur pass.
+                          for (int i = kGlowWidth; i >= 1; --i) {
+                              QColor c = colour;
+                              c.setAlphaF(colour.alphaF() *
+                                          (1.0f - float(i) / float(kGlowWidth + 1)) * 0.45f);
+                              p.setPen(QPen(c, 1.0));
+                              const qreal d = i - 0.5;
+                              p.drawRoundedRect(r.adjusted(-d, -d, d, d), radius + d, radius + d);
+                          }
+                      });
 }
 
 void ApplyTo(QApplication& app) {
