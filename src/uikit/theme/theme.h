@@ -69,9 +69,10 @@ void PaintDialogFrame(QPainter& painter, const QRectF& rect, int footerHeight, b
 void PaintGlow(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
 // A rounded box with a 1 px edge (none when edge is transparent) and a fill that runs from top
 // to bottom (one colour when both are the same), drawn with antialiasing. Such a box is
-// drawn once per size, colours and device-pixel ratio and then copied: rasterising
-// antialiased rounded outlines for every control at every paint costs more than the rest of
-// the window's painting.
+// drawn once per colours and device-pixel ratio (and height, for a running fill) and then
+// copied, its plain middle stretched to the size asked for: rasterising antialiased rounded
+// outlines for every control at every paint costs more than the rest of the window's
+// painting.
 void PaintRoundedBox(QPainter& painter, const QRectF& rect, qreal radius, const QColor& edge,
                      const QColor& fillTop, const QColor& fillBottom);
 
