@@ -41,7 +41,17 @@ TDM::TDM()
 TDM::~TDM() = default;
 
 void TDM::nxProfileGame1RestoreToDefault(QByteArray& AStream) {
-    WriteDefaultProfile(AStream, FSensorType);
+    if (AStream.size() > kProfileBytes) {
+        // Bytes past the profile stay as they are.
+        WriteDefaultProfile(AStream, FSensorType);
+        return;
+    }
+    if (FDefaultProfileSensor != FSensorType) {
+        FDefaultProfile.clear();
+        WriteDefaultProfile(FDefaultProfile, FSensorType);
+        FDefaultProfileSensor = FSensorType;
+    }
+    AStream = FDefaultProfile;
 }
 
 void TDM::nxProfileInfoRestoreToDefault(QByteArray& AStream) {

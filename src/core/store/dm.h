@@ -12,6 +12,7 @@
 #include "core/records/profile_records.h"
 #include "core/store/nx_profile.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -95,6 +96,11 @@ public:
     TMACROKEYINFOLIST FCurrentButtonMacroSetInfo{};
 
 private:
+    // The default profile, made once per sensor type: every store restored to the defaults
+    // shares these bytes until it is changed.
+    QByteArray FDefaultProfile;
+    int FDefaultProfileSensor = -1;
+
     void DataModuleCreate();
     void LoadSettingsAtStart();
     void LoadGameProfilesAtStart();

@@ -119,7 +119,10 @@ int TnxProfile::Write(const void* Buffer, int Count) {
     if (Count > FMemoryStream.size()) {
         resizeBlock(FMemoryStream, Count);
     }
-    if (Count > 0) {
+    // Bytes that are there already are not written again: a block shared with other stores
+    // (the defaults) stays shared.
+    if (Count > 0 &&
+        std::memcmp(FMemoryStream.constData(), Buffer, static_cast<std::size_t>(Count)) != 0) {
         std::memcpy(FMemoryStream.data(), Buffer, static_cast<std::size_t>(Count));
     }
     FSize = FMemoryStream.size();

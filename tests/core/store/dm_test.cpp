@@ -193,6 +193,10 @@ TEST_F(DmTest, EditsReachTheStoreOnlyWhenFoldedBack) {
     EXPECT_EQ(profile->MouseSettingInfo.ReportRate, 1000);
     EXPECT_EQ(profile->MouseButtonConfigInfoSet[1].ButtonFuncInfo[3].FunctionCode, 5);
     EXPECT_FALSE(stored(ProfileValueName(0))) << "folding back saves nothing";
+    for (int i = 1; i < kProfileCount; ++i) {
+        // All five started from the same defaults.
+        EXPECT_EQ(dm->FProfileGroup[i]->Stream(), defaultProfileBlock()) << "profile " << i;
+    }
 
     dm->FCurrentMouseSettingInfo.ReportRate = 125;
     ASSERT_TRUE(dm->SwitchToProfile(0, 0));
