@@ -157,11 +157,13 @@ void ConfigPagesView::ConnectPages() {
 }
 
 void ConfigPagesView::Initialize() {
+    // The pages end their initialisation by announcing the language, which has shown every
+    // text in it already.
     FPages.InitializePages();
-    RefreshAll();
+    RefreshValues();
 }
 
-void ConfigPagesView::RefreshAll() {
+void ConfigPagesView::RefreshValues() {
     FMainSetting.ShowButtons();
     FSensitivity.ShowDPI();
     FMainSetting.ShowPointer();
@@ -171,7 +173,6 @@ void ConfigPagesView::RefreshAll() {
     FBottomBand.ShowButtonSet();
     FBottomBand.ShowMode();
     ShowTab();
-    ShowLanguage();
 }
 
 void ConfigPagesView::Retranslate() {

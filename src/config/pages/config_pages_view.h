@@ -79,8 +79,8 @@ public:
 
     // Runs the pages' share of window creation and shows its result.
     void Initialize();
-    // Every control shown again from the pages' values.
-    void RefreshAll();
+    // Every control shown again from the pages' values, the texts left as they are.
+    void RefreshValues();
     // Every text of the three areas translated again (after a language switch).
     void Retranslate();
 

@@ -1,6 +1,7 @@
 #include "config/pages/mouse_top_view.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSvgRenderer>
 
 namespace tzgm::config {
@@ -8,6 +9,19 @@ namespace tzgm::config {
 namespace {
 
 const QString kTopView = QStringLiteral(":/skin/mouse_top.svg");
+
+// The drawing at `fitted` in a transparent picture of a widget's size. A renderer of its own:
+// this also runs on a worker thread.
+QImage RenderPicture(QSize size, qreal dpr, QRectF fitted) {
+    QImage picture(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(0);
+    QSvgRenderer renderer(kTopView);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, fitted);
+    return picture;
+}
 
 } // namespace
 
@@ -50,10 +64,25 @@ QRectF MouseTopView::ButtonBounds(const QString& Element) const {
     return {MapToParent(bounds.topLeft()), MapToParent(bounds.bottomRight())};
 }
 
+void MouseTopView::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    // Drawn while the rest of the window is built, ready for its first paint.
+    if (!size().isEmpty()) {
+        FPending = std::async(std::launch::async, RenderPicture, size(), devicePixelRatioF(),
+                              FittedRect());
+    }
+}
+
 void MouseTopView::paintEvent(QPaintEvent*) {
+    const qreal dpr = devicePixelRatioF();
+    if (FPending.valid()) {
+        FPicture = FPending.get();
+    }
+    if (FPicture.deviceIndependentSize() != QSizeF(size()) || FPicture.devicePixelRatio() != dpr) {
+        FPicture = RenderPicture(size(), dpr, FittedRect());
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    FRenderer->render(&painter, FittedRect());
+    painter.drawImage(QPointF(0, 0), FPicture);
 }
 
 } // namespace tzgm::config

@@ -1,11 +1,13 @@
 #pragma once
 // The mouse of the main page seen from above, drawn from the skin's top view, and where on it
 // each physical button lies, so that the assignment buttons' leader lines can end on them.
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
 class QSvgRenderer;
@@ -26,6 +28,7 @@ public:
     QRectF ButtonBounds(const QString& Element) const;
 
 protected:
+    void resizeEvent(QResizeEvent* Event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
@@ -33,6 +36,10 @@ private:
     QRectF FittedRect() const;
 
     std::unique_ptr<QSvgRenderer> FRenderer;
+    // The drawing at the widget's size, drawn once per size and pixel ratio; the first one on
+    // a worker thread.
+    QImage FPicture;
+    std::future<QImage> FPending;
 };
 
 } // namespace tzgm::config
