@@ -18,6 +18,11 @@ constexpr int kSettingsBytes = static_cast<int>(kSettingsSize);
 enum StorageKind : Byte { STORAGE_REGISTRY = 0, STORAGE_FILE = 1 };
 
 void writeZeros(TnxProfile& store, int count) {
+    if (store.Stream().isEmpty()) {
+        // A store's first block (at start): grown with zeros, with no block of zeros to copy.
+        store.SetSize(count);
+        return;
+    }
     const QByteArray zeros(count, '\0');
     store.Write(zeros.constData(), count);
 }
