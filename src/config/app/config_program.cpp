@@ -3,6 +3,7 @@
 #include "config/mainwindow/main_window.h"
 #include "config/mainwindow/startup_log.h"
 #include "core/store/dm.h"
+#include "core/store/startup_report.h"
 #include "platform/input/gui/qt_input_hook.h"
 #include "platform/programs/named_mutex.h"
 #include "platform/programs/termination_signals.h"
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -33,6 +35,11 @@ int RunConfigProgram(int argc, char** argv) {
         return 1;
     }
 
+    // The settings and profiles load while the application connects to the display: the data
+    // module needs neither. (The thread's registry connection closes as the thread ends.)
+    SetStartupReportProgram(QStringLiteral("tzGMConfig"));
+    auto loading = std::async(std::launch::async, [] { return std::make_unique<TDM>(); });
+
     QApplication app(argc, argv);
     // Ends like the monitor's close request: nothing is asked and nothing saved, but the
     // window socket goes with the window.
@@ -46,7 +53,7 @@ int RunConfigProgram(int argc, char** argv) {
     // The key dialogs and the macro manager record through the hook of our own windows.
     platform::useQtInputHook();
     LogStartupStage("theme");
-    auto dm = std::make_unique<TDM>();
+    const std::unique_ptr<TDM> dm = loading.get();
     LogStartupStage("data module");
 
     // Exact and case-sensitive, as the start entry writes it.
