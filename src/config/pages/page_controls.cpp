@@ -84,17 +84,25 @@ void RetranslateTree(QWidget* Root) {
     QList<QWidget*> widgets = Root->findChildren<QWidget*>();
     widgets.prepend(Root);
     for (QWidget* widget : widgets) {
-        if (widget->property(kValueOnly).toBool()) {
+        // Most widgets carry none of the texts' properties; asking for one by name searches
+        // the widget's class properties first, which costs more than the whole translation.
+        const QList<QByteArray> names = widget->dynamicPropertyNames();
+        const auto carries = [&names](const char* name) { return names.contains(name); };
+        if (carries(kValueOnly) && widget->property(kValueOnly).toBool()) {
             continue;
         }
-        const QVariant text = widget->property(kSourceText);
-        if (text.isValid()) {
-            showText(widget, Translate(text.toString()));
+        if (carries(kSourceText)) {
+            const QVariant text = widget->property(kSourceText);
+            if (text.isValid()) {
+                showText(widget, Translate(text.toString()));
+            }
         }
-        const QVariant hint = widget->property(kSourceHint);
-        if (hint.isValid()) {
-            const QString source = hint.toString();
-            widget->setToolTip(source.isEmpty() ? QString() : Translate(source));
+        if (carries(kSourceHint)) {
+            const QVariant hint = widget->property(kSourceHint);
+            if (hint.isValid()) {
+                const QString source = hint.toString();
+                widget->setToolTip(source.isEmpty() ? QString() : Translate(source));
+            }
         }
     }
 }
