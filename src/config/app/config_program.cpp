@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QThread>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -38,6 +39,9 @@ int RunConfigProgram(int argc, char** argv) {
     // The settings and profiles load while the application connects to the display: the data
     // module needs neither. (The thread's registry connection closes as the thread ends.)
     SetStartupReportProgram(QStringLiteral("tzGMConfig"));
+    // Qt takes the first thread that asks for its own for the main thread: this one, before
+    // the loading thread makes an object of its own.
+    QThread::currentThread();
     auto loading = std::async(std::launch::async, [] { return std::make_unique<TDM>(); });
 
     QApplication app(argc, argv);
