@@ -99,10 +99,12 @@ TEST_P(RunAutoTest, TheStartFlagDecidesOnlyForTheExactArgument) {
         EXPECT_EQ(program.waitForExit(20000), 0);
         EXPECT_FALSE(platform::findWindow(kConfigClass));
         EXPECT_TRUE(monitor.messages().empty());
-        return;
+    } else {
+        ASSERT_TRUE(windowUp()) << program.output().toStdString();
+        EXPECT_EQ(closeFromMonitor(program), 0);
     }
-    ASSERT_TRUE(windowUp()) << program.output().toStdString();
-    EXPECT_EQ(closeFromMonitor(program), 0);
+    // Nothing went wrong, so nothing is said (Qt's own warnings included).
+    EXPECT_EQ(program.output(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, RunAutoTest,
