@@ -2,6 +2,7 @@
 // the tabs, the page shown and the bottom rows before OK, APPLY and CANCEL, also on a page built
 // after the window; Enter and Space press the button that has the focus.
 #include "config/mainwindow/main_window.h"
+#include "config/mainwindow/scripted_window.h"
 #include "config/pages/pages_fixture.h"
 #include "core/driver/nx_std_command.h"
 #include "platform/pointer/pointer_settings.h"
@@ -26,15 +27,8 @@ class WindowKeyboard : public ::testing::Test {
 protected:
     WindowKeyboard() {
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        TqdGMConfigMain::Components components;
-        components.command = std::make_unique<TnxSTDCommand>(
-            runtime.filePath(QStringLiteral("config.ini")), nullptr);
-        useFakeDevice(*components.command, log);
-        components.pointer = platform::createKeepingPointerSettings();
-        components.startMonitor = false;
-        components.languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
-        components.pageDialogs = &dialogs;
-        window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
+        window =
+            std::make_unique<TqdGMConfigMain>(*dm, ScriptedWindowComponents(runtime, log, dialogs));
         window->show();
         window->activateWindow();
         EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.get(); }));

@@ -2,6 +2,7 @@
 // follow the profile it shows and the language it applies, and their edits reach its Apply.
 #include "config/dialogs/message_dialog.h"
 #include "config/mainwindow/main_window.h"
+#include "config/mainwindow/scripted_window.h"
 #include "config/pages/config_pages_view.h"
 #include "config/pages/page_controls.h"
 #include "config/pages/page_platform.h"
@@ -28,15 +29,8 @@ class PagesInMainWindow : public ::testing::Test {
 protected:
     PagesInMainWindow() {
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        TqdGMConfigMain::Components components;
-        components.command = std::make_unique<TnxSTDCommand>(
-            runtime.filePath(QStringLiteral("config.ini")), nullptr);
-        useFakeDevice(*components.command, log);
-        components.pointer = platform::createKeepingPointerSettings();
-        components.startMonitor = false;
-        components.languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
-        components.pageDialogs = &dialogs;
-        window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
+        window =
+            std::make_unique<TqdGMConfigMain>(*dm, ScriptedWindowComponents(runtime, log, dialogs));
         language = std::make_unique<NxPageLanguage>(window->Language());
         pages = window->Pages();
         view = window->PagesView();
