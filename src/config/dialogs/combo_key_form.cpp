@@ -35,15 +35,8 @@ TFrmCombo::TFrmCombo(QWidget* owner) : FormDialog(owner, QSize(472, 232)) {
     label->setGeometry(content.left(), content.top(), content.width(), 44);
     TextCombo = KeyTextBox(QStringLiteral("TextCombo"), this,
                            QRect(content.left(), content.top() + 56, content.width(), 32));
-    auto* close = new StateButton(QStringLiteral("BtnClose"), QString(), this);
-    close->setGlyph(StateButton::Glyph::Close);
-    connect(close, &QAbstractButton::clicked, this, &FormDialog::reject);
-    auto* ok = new StateButton(QStringLiteral("BTNOK"), QStringLiteral("OK"), this, kModalResultOK);
-    auto* cancel = new StateButton(QStringLiteral("BTNCANCEL"), QStringLiteral("Cancel"), this,
-                                   kModalResultCancel);
-    T::PlaceTitleGlyphs(*this, {close});
-    T::PlaceButtons(*this, {ok, cancel});
-    SetDefaultButton(ok);
+    AddCloseOkCancel(QStringLiteral("BtnClose"), QStringLiteral("BTNOK"),
+                     QStringLiteral("BTNCANCEL"));
 
     nxHook = new TnxHook(this);
     nxHook->setObjectName(QStringLiteral("nxHook"));

@@ -56,16 +56,8 @@ TFrmFireKey::TFrmFireKey(QWidget* owner) : FormDialog(owner, QSize(431, 233)) {
                   QPoint(content.right() + 1 - kBox.width() - T::FieldGap - kLabelWidth, row));
 
     // The form has no close glyph of its own; the template gives every dialog one.
-    auto* close = new StateButton(QStringLiteral("BtnClose"), QString(), this);
-    close->setGlyph(StateButton::Glyph::Close);
-    connect(close, &QAbstractButton::clicked, this, &FormDialog::reject);
-    auto* ok = new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("OK"), this,
-                               kModalResultOK);
-    auto* cancel = new StateButton(QStringLiteral("BitmapStateButton3"), QStringLiteral("Cancel"),
-                                   this, kModalResultCancel);
-    T::PlaceTitleGlyphs(*this, {close});
-    T::PlaceButtons(*this, {ok, cancel});
-    SetDefaultButton(ok);
+    AddCloseOkCancel(QStringLiteral("BtnClose"), QStringLiteral("BitmapStateButton2"),
+                     QStringLiteral("BitmapStateButton3"));
 
     nxHook = new TnxHook(this);
     nxHook->setObjectName(QStringLiteral("nxHook"));

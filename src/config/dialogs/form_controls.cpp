@@ -1,5 +1,6 @@
 #include "config/dialogs/form_controls.h"
 
+#include "uikit/dialogs/dialog_template.h"
 #include "uikit/language/translate.h"
 #include "uikit/theme/theme.h"
 
@@ -19,6 +20,23 @@ void FormDialog::reject() {
 void FormDialog::showEvent(QShowEvent* event) {
     uikit::TnxBorderlessDialog::showEvent(event);
     uikit::CentreOn(this, parentWidget());
+}
+
+StateButton* FormDialog::AddCloseGlyph(const QString& objectName) {
+    auto* close = new StateButton(objectName, QString(), this);
+    close->setGlyph(StateButton::Glyph::Close);
+    connect(close, &QAbstractButton::clicked, this, &FormDialog::reject);
+    return close;
+}
+
+void FormDialog::AddCloseOkCancel(const QString& closeName, const QString& okName,
+                                  const QString& cancelName) {
+    auto* close = AddCloseGlyph(closeName);
+    auto* ok = new StateButton(okName, QStringLiteral("OK"), this, kModalResultOK);
+    auto* cancel = new StateButton(cancelName, QStringLiteral("Cancel"), this, kModalResultCancel);
+    uikit::DialogTemplate::PlaceTitleGlyphs(*this, {close});
+    uikit::DialogTemplate::PlaceButtons(*this, {ok, cancel});
+    SetDefaultButton(ok);
 }
 
 StateButton::StateButton(const QString& objectName, const QString& caption, QWidget* parent,

@@ -13,6 +13,8 @@ namespace tzgm::config {
 inline constexpr int kModalResultOK = 1;
 inline constexpr int kModalResultCancel = 2;
 
+class StateButton;
+
 class FormDialog : public uikit::TnxBorderlessDialog {
     Q_OBJECT
 public:
@@ -29,6 +31,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+    // The close glyph of the form (in its title row once placed): it closes the form as
+    // Cancel.
+    StateButton* AddCloseGlyph(const QString& objectName);
+    // The close glyph placed in the title row, then OK (the default) and Cancel placed in the
+    // footer, made in that order.
+    void AddCloseOkCancel(const QString& closeName, const QString& okName,
+                          const QString& cancelName);
 };
 
 class StateButton : public uikit::TvgBitmapStateButton {

@@ -111,9 +111,7 @@ TOptionsForm::TOptionsForm(QWidget* owner) : FormDialog(owner, QSize(432, 511)) 
     // Group 1 shows its state only; the user cannot change it.
     CheckBoxGroup[0]->setEnabled(false);
 
-    auto* close = new StateButton(QStringLiteral("BtnClose"), QString(), this);
-    close->setGlyph(StateButton::Glyph::Close);
-    connect(close, &QAbstractButton::clicked, this, &FormDialog::reject);
+    auto* close = AddCloseGlyph(QStringLiteral("BtnClose"));
     T::PlaceTitleGlyphs(*this, {close});
 
     auto* defaults =

@@ -21,16 +21,8 @@ TFrmSingleKey::TFrmSingleKey(QWidget* owner) : FormDialog(owner, QSize(472, 232)
     label->setGeometry(content.left(), content.top(), content.width(), 34);
     TextSingle = KeyTextBox(QStringLiteral("TextSingle"), this,
                             QRect(content.left(), content.top() + 46, content.width(), 32));
-    auto* close = new StateButton(QStringLiteral("BitmapStateButton1"), QString(), this);
-    close->setGlyph(StateButton::Glyph::Close);
-    connect(close, &QAbstractButton::clicked, this, &FormDialog::reject); // BtnCloseClick
-    auto* ok = new StateButton(QStringLiteral("BitmapStateButton2"), QStringLiteral("OK"), this,
-                               kModalResultOK);
-    auto* cancel = new StateButton(QStringLiteral("BitmapStateButton3"), QStringLiteral("Cancel"),
-                                   this, kModalResultCancel);
-    T::PlaceTitleGlyphs(*this, {close});
-    T::PlaceButtons(*this, {ok, cancel});
-    SetDefaultButton(ok);
+    AddCloseOkCancel(QStringLiteral("BitmapStateButton1"), QStringLiteral("BitmapStateButton2"),
+                     QStringLiteral("BitmapStateButton3"));
 
     nxHook = new TnxHook(this);
     nxHook->setObjectName(QStringLiteral("nxHook"));

@@ -110,9 +110,7 @@ void TFrmMacro::buildForm() {
         QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : this;
         main->showMinimized();
     });
-    auto* close = new StateButton(QStringLiteral("BSBTNCLOSE"), QString(), this);
-    close->setGlyph(StateButton::Glyph::Close);
-    connect(close, &QAbstractButton::clicked, this, &FormDialog::reject); // BSBTNCLOSEClick
+    auto* close = AddCloseGlyph(QStringLiteral("BSBTNCLOSE")); // BSBTNCLOSEClick
     uikit::DialogTemplate::PlaceTitleGlyphs(*this, {close, minimise});
 
     Heading(QStringLiteral("Label10"), QStringLiteral("Macro List"), this, QRect(24, 68, 223, 22),
