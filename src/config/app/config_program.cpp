@@ -13,10 +13,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QScreen>
-#include <QThread>
 #include <cstdio>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <thread>
 
@@ -36,13 +34,7 @@ int RunConfigProgram(int argc, char** argv) {
         return 1;
     }
 
-    // The settings and profiles load while the application connects to the display: the data
-    // module needs neither. (The thread's registry connection closes as the thread ends.)
     SetStartupReportProgram(QStringLiteral("tzGMConfig"));
-    // Qt takes the first thread that asks for its own for the main thread: this one, before
-    // the loading thread makes an object of its own.
-    QThread::currentThread();
-    auto loading = std::async(std::launch::async, [] { return std::make_unique<TDM>(); });
 
     QApplication app(argc, argv);
     // Ends like the monitor's close request: nothing is asked and nothing saved, but the
@@ -57,7 +49,10 @@ int RunConfigProgram(int argc, char** argv) {
     // The key dialogs and the macro manager record through the hook of our own windows.
     platform::useQtInputHook();
     LogStartupStage("theme");
-    const std::unique_ptr<TDM> dm = loading.get();
+    // On this thread, not on a worker while the application connects to the display: a second
+    // thread running then makes each library the application loads cost the whole process a
+    // TLB flush, more than the loading saves.
+    const auto dm = std::make_unique<TDM>();
     LogStartupStage("data module");
 
     // Exact and case-sensitive, as the start entry writes it.
