@@ -1,14 +1,17 @@
 // The kit's radio buttons and check boxes can be found on the dark surfaces: a light ring or
-// box around every one, the accent inside the chosen one.
+// box around every one, the accent inside the chosen one. Tooltips keep the look they had.
 #include "uikit/theme/contrast.h"
 #include "uikit/theme/kit_style.h"
 #include "uikit/theme/theme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace tzgm::test {
@@ -81,6 +84,57 @@ TEST(KitStyle, RadiosAndCheckBoxesShowARingAndTheAccentWhenChosen) {
         EXPECT_EQ(IsAccent(read.centre), c.checked && c.enabled)
             << c.what << ": " << read.centre.name().toStdString();
     }
+}
+
+// The tooltip shown for a widget, as drawn, once it is gone again.
+QImage ShownToolTip(QWidget& Anchor, const QString& Text) {
+    QToolTip::showText(Anchor.mapToGlobal(QPoint(10, 10)), Text, &Anchor);
+    QImage shot;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            shot = window->grab().toImage();
+        }
+    }
+    QToolTip::hideText();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shot;
+}
+
+// The tooltip keeps the look a style sheet for the whole application gave it: the panel colour,
+// a one-pixel border, and the text padded 4 pixels down and 6 across inside the border, past
+// the label's own margin.
+TEST(KitStyle, ATooltipHasItsBorderAndPadding) {
+    theme::ApplyTo(*qApp);
+    QWidget anchor;
+    anchor.resize(100, 40);
+    anchor.show();
+    const QImage tip = ShownToolTip(anchor, QStringLiteral("#FF26A2EA"));
+    ASSERT_FALSE(tip.isNull());
+    const QRect all = tip.rect();
+    for (const QPoint& edge : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight(),
+                               QPoint(all.center().x(), 0), QPoint(0, all.center().y())}) {
+        EXPECT_EQ(tip.pixelColor(edge).rgb(), theme::Border().rgb()) << edge.x() << "," << edge.y();
+    }
+    EXPECT_EQ(tip.pixelColor(1, 1).rgb(), theme::Panel().rgb());
+    // The text's ink: every pixel that is not the panel or the border.
+    QRect ink;
+    for (int y = 1; y < tip.height() - 1; ++y) {
+        for (int x = 1; x < tip.width() - 1; ++x) {
+            if (tip.pixelColor(x, y).rgb() != theme::Panel().rgb()) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    ASSERT_FALSE(ink.isEmpty());
+    // Border, padding, and the margin of 8 Qt gives a tooltip's label (1 and the frame width
+    // the style reports, border and padding).
+    const int margin = 1 + 1 + 6;
+    EXPECT_GE(ink.left(), 1 + 6 + margin);
+    EXPECT_GE(all.right() - ink.right(), 1 + 6 + margin);
+    EXPECT_GE(ink.top(), 1 + 4 + margin);
+    EXPECT_GE(all.bottom() - ink.bottom(), 1 + 4 + margin);
+    // Centred: the padding is the same on both sides.
+    EXPECT_LE(std::abs(ink.left() - (all.right() - ink.right())), 2);
 }
 
 } // namespace

@@ -12,6 +12,10 @@ namespace tzgm::uikit::theme {
 namespace {
 
 constexpr int kIndicatorSize = 16;
+// The tooltip's frame: a border and the padding inside it, across and down.
+constexpr int kTipBorder = 1;
+constexpr int kTipPaddingX = 6;
+constexpr int kTipPaddingY = 4;
 
 // The ring of a radio and the edge of a check box: light enough to find on every surface.
 QColor IndicatorEdge(bool Checked, bool Hot, bool Enabled) {
@@ -82,6 +86,15 @@ void KitStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Optio
     case PE_IndicatorCheckBox:
         PaintCheckIndicator(*Painter, QRectF(Option->rect), checked, hot, enabled);
         return;
+    case PE_PanelTipLabel:
+        // The panel colour with a one-pixel border, drawn here rather than by a style sheet: one
+        // set on the application would put every widget of every window through the
+        // style-sheet machinery, in building, showing and painting alike.
+        Painter->fillRect(Option->rect, Panel());
+        Painter->setPen(QPen(Border(), 1));
+        Painter->setBrush(Qt::NoBrush);
+        Painter->drawRect(Option->rect.adjusted(0, 0, -1, -1));
+        return;
     case PE_FrameFocusRect:
         // The kit's focus ring marks the control that has the keyboard; a dotted frame inside
         // it would only repeat it.
@@ -99,8 +112,20 @@ int KitStyle::pixelMetric(PixelMetric Metric, const QStyleOption* Option,
     case PM_IndicatorWidth:
     case PM_IndicatorHeight:
         return kIndicatorSize;
+    case PM_ToolTipLabelFrameWidth:
+        return kTipBorder + kTipPaddingX;
     default:
         return QProxyStyle::pixelMetric(Metric, Option, Widget);
+    }
+}
+
+void KitStyle::polish(QWidget* Widget) {
+    QProxyStyle::polish(Widget);
+    // The tooltip's border and its padding of 4 and 6 pixels, around the margin the tooltip
+    // takes from PM_ToolTipLabelFrameWidth.
+    if (Widget->inherits("QTipLabel")) {
+        Widget->setContentsMargins(kTipBorder + kTipPaddingX, kTipBorder + kTipPaddingY,
+                                   kTipBorder + kTipPaddingX, kTipBorder + kTipPaddingY);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The suite's drawing of the platform's small controls that the forms use as they are (radio
-// buttons, check boxes): a light ring or box on the dark surfaces, the accent when chosen.
-// Everything else is the base style's.
+// buttons, check boxes): a light ring or box on the dark surfaces, the accent when chosen;
+// and the tooltips' look. Everything else is the base style's.
 #include <QProxyStyle>
 
 namespace tzgm::uikit::theme {
@@ -16,6 +16,8 @@ public:
                        const QWidget* Widget = nullptr) const override;
     int pixelMetric(PixelMetric Metric, const QStyleOption* Option = nullptr,
                     const QWidget* Widget = nullptr) const override;
+    using QProxyStyle::polish;
+    void polish(QWidget* Widget) override;
 };
 
 // The indicators, for the style and for controls that draw one themselves.

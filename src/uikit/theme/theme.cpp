@@ -386,8 +386,6 @@ void ApplyTo(QApplication& app) {
     FocusRing::Install();
     app.setPalette(palette);
     app.setFont(UiFont(13));
-    app.setStyleSheet(QStringLiteral("QToolTip { color: #E6E8EC; background: #1C1F26; "
-                                     "border: 1px solid #2A2E37; padding: 4px 6px; }"));
 }
 
 } // namespace tzgm::uikit::theme
