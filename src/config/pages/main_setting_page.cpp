@@ -121,7 +121,7 @@ void MainSettingPage::BuildPointerColumn(QWidget* Page) {
         value->setGeometry(x + width - 120, y, 120, 20);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFont(theme::NumberFont(13, true));
-        value->setStyleSheet(QStringLiteral("color: %1;").arg(theme::Accent().name()));
+        SetTextColour(value, theme::Accent());
         return value;
     };
     MakeLabel(Page, QStringLiteral("LabelAcceleration"), QStringLiteral("Acceleration"),
@@ -170,13 +170,17 @@ void MainSettingPage::BuildPointerColumn(QWidget* Page) {
     FMouseTest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FMouseTest->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FMouseTest->setFrameShape(QFrame::NoFrame);
-    FMouseTest->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* content = new PagePanel;
     content->setObjectName(QStringLiteral("ListItemMouseTest"));
     content->resize(240, 192);
     FImageTest = new TurningPicture(content);
     FImageTest->setGeometry(84, 60, 72, 72);
     FMouseTest->setWidget(content);
+    // The panel beneath shows through the box, and the content paints its own panel: neither
+    // the box nor the content fills its background (an opaque child would also cut the
+    // window's first paint into pieces around it).
+    FMouseTest->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     // The content covers the viewport, so the box's paints reach the content.
     FMouseTest->viewport()->installEventFilter(this);
     content->installEventFilter(this);
@@ -243,8 +247,7 @@ void MainSettingPage::ShowPointer() {
         QLabel* level = FAcceleScale[static_cast<std::size_t>(i)];
         const bool chosen = i == view.AccelerationTrack;
         level->setFont(theme::UiFont(11, chosen));
-        level->setStyleSheet(QStringLiteral("color: %1;")
-                                 .arg((chosen ? theme::Accent() : theme::TextSecondary()).name()));
+        SetTextColour(level, chosen ? theme::Accent() : theme::TextSecondary());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPropertyAnimation>
 
 #include <algorithm>
@@ -78,6 +79,12 @@ void ShowBuiltText(QAbstractButton* Widget, const QString& Text) {
 void ShowBuiltText(QLabel* Widget, const QString& Text) {
     Widget->setProperty(kSourceText, QVariant());
     Widget->setText(Text);
+}
+
+void SetTextColour(QLabel* Label, const QColor& Colour) {
+    QPalette palette = Label->palette();
+    palette.setColor(QPalette::WindowText, Colour);
+    Label->setPalette(palette);
 }
 
 void RetranslateTree(QWidget* Root) {

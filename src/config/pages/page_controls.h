@@ -27,6 +27,9 @@ void SetValueHint(QWidget* Widget, const QString& Value);
 // Shows a text the pages built (already translated, or not a text of the tables at all).
 void ShowBuiltText(QAbstractButton* Widget, const QString& Text);
 void ShowBuiltText(QLabel* Widget, const QString& Text);
+// Draws a label's text in a colour of its own, through its palette: a style sheet would put the
+// label through the style-sheet machinery for its whole life.
+void SetTextColour(QLabel* Label, const QColor& Colour);
 
 // A panel with the suite's background, for the areas and pages.
 class PagePanel : public QWidget {

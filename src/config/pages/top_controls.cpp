@@ -26,7 +26,7 @@ QWidget* TopControls::Build() {
     FLabelVersion = MakeLabel(top, QStringLiteral("LabelVersion"),
                               QStringLiteral("Driver Version: 1.1 Firmware Version:3.2"),
                               {20, 22, 300, 20}, 12);
-    FLabelVersion->setStyleSheet(QStringLiteral("color: %1").arg(theme::TextSecondary().name()));
+    SetTextColour(FLabelVersion, theme::TextSecondary());
     BuildHiddenControls(top);
     return top;
 }
