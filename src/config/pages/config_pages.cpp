@@ -42,14 +42,17 @@ void ConfigPages::InitializePages() {
     FState.MouseTestCentreCount = 1;
     SelectMainTab(0);
     FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
-    BuildMacroMenu();
-    RefreshPages();
     UpdateOptionsMenuChecks();
     const int language = FDM.FAllProfileSettingInfo.CurrentLanguage;
     FView.LanguageItem = language <= 2 ? language : 0;
     const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
     ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
-    ShowProfile(slots[kReservedMode1Profile]);
+    // Showing Mode1's profile fills every page; without one (a stored number out of range) the
+    // pages show the profile already loaded.
+    if (!ShowProfile(slots[kReservedMode1Profile])) {
+        BuildMacroMenu();
+        RefreshPages();
+    }
     FState.SettingsModified = false;
     Q_EMIT languageChanged();
     Q_EMIT modeChanged();

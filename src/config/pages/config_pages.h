@@ -119,7 +119,8 @@ public:
     void ReResolveMacroButtons();
 
     // ---- Profiles, memory slots, files ----
-    void ShowProfile(int AProfileIndex);
+    // False when there is no such profile: nothing changes then.
+    bool ShowProfile(int AProfileIndex);
     // A profile the window switched to by itself: the pages and copies follow it.
     void ProfileShownElsewhere();
     void ShowButtonConfigSet(int AButtonConfigIndex);

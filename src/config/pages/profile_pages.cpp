@@ -27,13 +27,14 @@ bool inProfileRange(qint64 value) {
 
 } // namespace
 
-void ConfigPages::ShowProfile(int AProfileIndex) {
+bool ConfigPages::ShowProfile(int AProfileIndex) {
     if (!FDM.SwitchToProfile(AProfileIndex, 0)) {
-        return;
+        return false;
     }
     BuildMacroMenu();
     ShowButtonConfigSet(0);
     RefreshPages();
+    return true;
 }
 
 void ConfigPages::ProfileShownElsewhere() {
