@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -27,7 +29,25 @@ void Settle() {
     }
 }
 
+namespace {
+
+// A window paints first when the display has exposed it, and the configuration window does
+// some of its work (the pointer note, the cursors) just after that first paint: a picture taken
+// before the expose arrives would miss it, or not, as the display's timing goes.
+void WaitUntilExposed(QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (handle && window->isVisible() && !handle->isExposed() && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+} // namespace
+
 QImage Compose(QWidget* base, const QList<QWidget*>& over) {
+    WaitUntilExposed(base->window());
     Settle();
     QRect bounds = base->frameGeometry();
     for (QWidget* w : over) {
