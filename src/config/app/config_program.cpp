@@ -3,7 +3,6 @@
 #include "config/mainwindow/main_window.h"
 #include "config/mainwindow/startup_log.h"
 #include "core/store/dm.h"
-#include "core/store/startup_report.h"
 #include "platform/input/gui/qt_input_hook.h"
 #include "platform/programs/named_mutex.h"
 #include "platform/programs/termination_signals.h"
@@ -33,8 +32,6 @@ int RunConfigProgram(int argc, char** argv) {
         std::fprintf(stderr, "tzGMConfig: %s\n", qPrintable(error));
         return 1;
     }
-
-    SetStartupReportProgram(QStringLiteral("tzGMConfig"));
 
     QApplication app(argc, argv);
     // Ends like the monitor's close request: nothing is asked and nothing saved, but the

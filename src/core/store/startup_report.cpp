@@ -15,27 +15,11 @@ QStringList& problems() {
     return list;
 }
 
-QString& programName() {
-    static QString name;
-    return name;
-}
-
 } // namespace
 
-void SetStartupReportProgram(const QString& name) {
-    std::lock_guard lock(problemsMutex);
-    programName() = name;
-}
-
 void ReportStartupProblem(const QString& message) {
-    QString program;
-    {
-        std::lock_guard lock(problemsMutex);
-        program = programName();
-    }
-    if (program.isEmpty() && QCoreApplication::instance()) {
-        program = QCoreApplication::applicationName();
-    }
+    const QString program =
+        QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
     std::fprintf(stderr, "%s%s%s\n", qPrintable(program), program.isEmpty() ? "" : ": ",
                  qPrintable(message));
     std::fflush(stderr);

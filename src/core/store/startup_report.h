@@ -8,11 +8,6 @@
 
 namespace tzgm {
 
-// The name the problems are said under. Without one, the application's name, once there is an
-// application; a program that reports from a thread of its own before its application is made
-// names itself first.
-void SetStartupReportProgram(const QString& name);
-
 // One sentence naming the file or value and the reason.
 void ReportStartupProblem(const QString& message);
 

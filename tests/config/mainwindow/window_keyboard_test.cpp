@@ -4,8 +4,6 @@
 #include "config/mainwindow/main_window.h"
 #include "config/mainwindow/scripted_window.h"
 #include "config/pages/pages_fixture.h"
-#include "core/driver/nx_std_command.h"
-#include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
 #include "support/named_control.h"
 #include "support/wait_until.h"

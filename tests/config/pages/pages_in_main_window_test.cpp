@@ -8,8 +8,6 @@
 #include "config/pages/page_platform.h"
 #include "config/pages/pages_fixture.h"
 #include "config/pages/window_page_dialogs.h"
-#include "core/driver/nx_std_command.h"
-#include "platform/pointer/pointer_settings.h"
 #include "support/fake_device.h"
 #include "support/named_control.h"
 #include "uikit/dialogs/modal_run.h"
