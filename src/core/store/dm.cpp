@@ -125,7 +125,9 @@ void TDM::LoadGameProfilesAtStart() {
     for (int i = 0; i < kProfileCount; ++i) {
         TnxProfile& store = *FProfileGroup[static_cast<std::size_t>(i)];
         const TGAMESETINFO& game = FAllProfileSettingInfo.Allgameset[i];
-        writeZeros(store, kProfileBytes);
+        // A load or the defaults replace the whole block, so only a store of an unknown kind
+        // is given zeros: five profile-sized blocks of zeros, made and dropped at every start,
+        // cost it time for nothing.
         if (game.StorageKind == STORAGE_REGISTRY) {
             if (!LoadFromRegistryAtStart(store)) {
                 store.RestoreToDefault();
@@ -139,6 +141,8 @@ void TDM::LoadGameProfilesAtStart() {
                 }
                 store.RestoreToDefault();
             }
+        } else {
+            writeZeros(store, kProfileBytes);
         }
     }
     SwitchToProfile(FProfileIndex, 0);
