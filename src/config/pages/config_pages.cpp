@@ -4,6 +4,8 @@
 #include "core/store/dm.h"
 #include "uikit/language/translate.h"
 
+#include <QScopedValueRollback>
+
 namespace tzgm::config {
 
 using uikit::Translate;
@@ -33,28 +35,32 @@ void ConfigPages::BuildCommandTable() {
 }
 
 void ConfigPages::InitializePages() {
-    FillLanguageList();
-    FState.PointerSettingsChanged = false;
-    ApplyLanguage();
-    RefreshTitleAndLanguageBox();
-    FState.ActiveModeSlot = 0;
-    FCurrentMacro = 0;
-    FState.MouseTestCentreCount = 1;
-    SelectMainTab(0);
-    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
-    UpdateOptionsMenuChecks();
-    const int language = FDM.FAllProfileSettingInfo.CurrentLanguage;
-    FView.LanguageItem = language <= 2 ? language : 0;
-    const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
-    ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
-    // Showing Mode1's profile fills every page; without one (a stored number out of range) the
-    // pages show the profile already loaded.
-    if (!ShowProfile(slots[kReservedMode1Profile])) {
-        BuildMacroMenu();
-        RefreshPages();
+    {
+        // The view learns the language once, below, not at each step that sets part of it.
+        const QScopedValueRollback steps(FLanguageSteps, FLanguageSteps + 1);
+        FillLanguageList();
+        FState.PointerSettingsChanged = false;
+        ApplyLanguage();
+        RefreshTitleAndLanguageBox();
+        FState.ActiveModeSlot = 0;
+        FCurrentMacro = 0;
+        FState.MouseTestCentreCount = 1;
+        SelectMainTab(0);
+        FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
+        UpdateOptionsMenuChecks();
+        const int language = FDM.FAllProfileSettingInfo.CurrentLanguage;
+        FView.LanguageItem = language <= 2 ? language : 0;
+        const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+        ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
+        // Showing Mode1's profile fills every page; without one (a stored number out of range)
+        // the pages show the profile already loaded.
+        if (!ShowProfile(slots[kReservedMode1Profile])) {
+            BuildMacroMenu();
+            RefreshPages();
+        }
+        FState.SettingsModified = false;
     }
-    FState.SettingsModified = false;
-    Q_EMIT languageChanged();
+    AnnounceLanguage();
     Q_EMIT modeChanged();
 }
 

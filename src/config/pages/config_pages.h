@@ -212,6 +212,10 @@ private:
     void StoreCurrentLight();
     void LoadProfileRecord(const TMouseProfileInfoLayerkeyEx& Profile);
     void AfterProfileReplaced();
+    // Tells the view of a language change, unless the change is one step of a larger one
+    // (applying a language, starting the pages) that tells it once at its end: each telling
+    // relabels every page.
+    void AnnounceLanguage();
 
     TDM& FDM;
     TConfigState& FState;
@@ -228,6 +232,7 @@ private:
     PageMenu nxMenuExMouseMemorySetting;
     PageMenu nxMenuExOptions;
     TnxCommandSetting nxCommandSetting1;
+    int FLanguageSteps = 0;
 };
 
 // Report rates of the radios and of the options menu, by Tag (0..4).

@@ -7,6 +7,7 @@
 #include "core/store/dm.h"
 #include "uikit/language/translate.h"
 
+#include <QScopedValueRollback>
 #include <QUrl>
 
 namespace tzgm::config {
@@ -51,23 +52,32 @@ void ConfigPages::FillLanguageList() {
 }
 
 void ConfigPages::ApplyLanguage() {
-    const int wanted = FDM.FAllProfileSettingInfo.CurrentLanguage;
-    if (FLanguage.CurrentIndex() != wanted && wanted < FLanguage.LanguageNames().size()) {
-        FLanguage.SetLang(wanted);
+    {
+        const QScopedValueRollback steps(FLanguageSteps, FLanguageSteps + 1);
+        const int wanted = FDM.FAllProfileSettingInfo.CurrentLanguage;
+        if (FLanguage.CurrentIndex() != wanted && wanted < FLanguage.LanguageNames().size()) {
+            FLanguage.SetLang(wanted);
+        }
+        RefreshTitleAndLanguageBox();
+        UpdateButtonCaptions();
+        // The slot labels are texts built in code; they follow the language as the captions do.
+        const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+        ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
     }
-    RefreshTitleAndLanguageBox();
-    UpdateButtonCaptions();
-    // The slot labels are texts built in code; they follow the language as the captions do.
-    const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
-    ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
-    Q_EMIT languageChanged();
+    AnnounceLanguage();
 }
 
 void ConfigPages::RefreshTitleAndLanguageBox() {
     FView.ApplicationTitle = Translate(QString::fromUtf8(ProgramIdentityStrings[PI_CONFIG_TITLE]));
     FView.LanguageItem = FDM.FAllProfileSettingInfo.CurrentLanguage;
     BuildMacroMenu();
-    Q_EMIT languageChanged();
+    AnnounceLanguage();
+}
+
+void ConfigPages::AnnounceLanguage() {
+    if (FLanguageSteps == 0) {
+        Q_EMIT languageChanged();
+    }
 }
 
 void ConfigPages::LanguageBoxChanged(int Item) {
