@@ -21,9 +21,12 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWindow>
 
 #include <memory>
@@ -42,6 +45,17 @@ struct Language {
 const Language kLanguages[] = {{QStringLiteral("en"), 0, QStringLiteral("en")},
                                {QStringLiteral("zh"), 1, QStringLiteral("0804")}};
 
+// The keyboard shots start from the control a window focuses when it becomes active; keys
+// typed before the display has activated it would start elsewhere.
+void WaitUntilActive(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isActiveWindow() && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
 // The configuration window as the program shows it, in one language.
 struct ShotWindow {
     explicit ShotWindow(const Language& language) {
@@ -51,6 +65,7 @@ struct ShotWindow {
         window->move(40, 40);
         window->show();
         window->activateWindow();
+        WaitUntilActive(*window);
         Settle();
     }
     QWidget* Named(const char* name) const {
@@ -74,6 +89,20 @@ void Type(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModi
     Settle();
 }
 
+// A click as the user makes it, pressed and released over the button: the focus ring sees the
+// press and stops showing the keyboard's focus, as it does for the user (a shot after the
+// keyboard's would otherwise show a ring or not as the window's activation timing goes).
+void Click(QAbstractButton& button) {
+    const QPointF at(button.width() - 20, button.height() / 2.0);
+    const QPointF global = button.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&button, &release);
+}
+
 void FunctionMenuShot(const QDir& out, const Language& language) {
     ShotWindow shot(language);
     // The second button holds "Copy" of the "Basic" level; the user opens its menu.
@@ -81,9 +110,9 @@ void FunctionMenuShot(const QDir& out, const Language& language) {
     pages.FunctionButtonClicked(1);
     pages.MenuItemClicked(802);
     Settle();
-    QWidget* button = shot.Named("BtnSet2");
+    auto* button = static_cast<QAbstractButton*>(shot.Named("BtnSet2"));
     QCursor::setPos(button->mapToGlobal(QPoint(button->width() - 20, button->height() / 2)));
-    static_cast<QAbstractButton*>(button)->click();
+    Click(*button);
     Settle();
     uikit::TnxMenuEx& menu = *shot.window->PagesView()->FunctionMenu();
     uikit::TnxMenuBox* root = menu.Items()->MenuBox();
@@ -105,7 +134,7 @@ void FunctionMenuShot(const QDir& out, const Language& language) {
          QStringLiteral("kit-states-function-menu-") + language.suffix);
     // Closed again, the root level alone shows the way to the function.
     menu.Items()->CloseAll();
-    static_cast<QAbstractButton*>(button)->click();
+    Click(*button);
     Settle();
     levels.clear();
     for (uikit::TnxMenuItemsEx* open : menu.OpenLevels()) {
@@ -182,6 +211,7 @@ void FocusRingShot(const QDir& out, const Language& language) {
     fire.ShowFireKey();
     fire.show();
     fire.activateWindow();
+    WaitUntilActive(fire);
     Settle();
     for (int i = 0; i < 3; ++i) {
         Type(fire, Qt::Key_Tab);
