@@ -204,7 +204,9 @@ int SpareLength(qreal length, qreal corner) {
 
 // Copies a picture into the painter at `origin`, its middle column drawn `spareX` pixels wider
 // and its middle row `spareY` pixels taller: nine pieces, the stretched ones repeating one
-// line of pixels.
+// line of pixels. Along an axis that is not stretched, the outer pieces are plain copies and go
+// in one each; the middle ones stay apart, as a piece of one pixel is drawn as a fill of its
+// colour, not as a stretched copy.
 void DrawStretched(QPainter& painter, const QPointF& origin, const QPixmap& picture, int spareX,
                    int spareY) {
     const int w = picture.width();
@@ -217,14 +219,27 @@ void DrawStretched(QPainter& painter, const QPointF& origin, const QPixmap& pict
     const int tx[4] = {0, midX, midX + 1 + spareX, w + spareX};
     const int sy[4] = {0, midY, midY + 1, h};
     const int ty[4] = {0, midY, midY + 1 + spareY, h + spareY};
+    const auto piece = [&](int column, int row, int columns, int rows) {
+        const QRectF source(sx[column], sy[row], sx[column + columns] - sx[column],
+                            sy[row + rows] - sy[row]);
+        const QRectF target(origin + QPointF(tx[column], ty[row]),
+                            QSizeF(tx[column + columns] - tx[column], ty[row + rows] - ty[row]));
+        if (!source.isEmpty()) {
+            painter.drawPixmap(target, picture, source);
+        }
+    };
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const QRectF source(sx[column], sy[row], sx[column + 1] - sx[column],
-                                sy[row + 1] - sy[row]);
-            const QRectF target(origin + QPointF(tx[column], ty[row]),
-                                QSizeF(tx[column + 1] - tx[column], ty[row + 1] - ty[row]));
-            if (!source.isEmpty()) {
-                painter.drawPixmap(target, picture, source);
+            if (spareY == 0 && column != 1) {
+                if (row == 0) {
+                    piece(column, 0, 1, 3);
+                }
+            } else if (spareX == 0 && row != 1) {
+                if (column == 0) {
+                    piece(0, row, 3, 1);
+                }
+            } else {
+                piece(column, row, 1, 1);
             }
         }
     }
