@@ -3,6 +3,8 @@
 
 #include "core/records/program_messages.h"
 
+#include <QSignalSpy>
+
 namespace tzgm::test {
 namespace {
 
@@ -28,6 +30,17 @@ TEST_F(PagesTest, ChoosingALanguageStoresItTranslatesAndTellsTheMonitor) {
     EXPECT_TRUE(pages.OptionsMenu()[1].SubItems[1].Checked);
     auto fresh = std::make_unique<TDM>();
     EXPECT_EQ(fresh->FAllProfileSettingInfo.CurrentLanguage, 1);
+}
+
+TEST_F(PagesTest, TheViewRelabelsOncePerLanguageChangeAndOnceAtStart) {
+    // Each announcement relabels every page: the steps of one change are told together.
+    QSignalSpy announced(&pages, &ConfigPages::languageChanged);
+    pages.LanguageBoxChanged(1);
+    EXPECT_EQ(announced.count(), 1);
+    pages.InitializePages();
+    EXPECT_EQ(announced.count(), 2);
+    pages.RefreshTitleAndLanguageBox();
+    EXPECT_EQ(announced.count(), 3) << "a step on its own is told";
 }
 
 TEST_F(PagesTest, ALanguageNotInTheFileChangesOnlyTheChecks) {
