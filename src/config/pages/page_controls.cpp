@@ -1,6 +1,7 @@
 #include "config/pages/page_controls.h"
 
 #include "uikit/language/translate.h"
+#include "uikit/theme/single_line.h"
 #include "uikit/theme/theme.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tzgm::config {
 
@@ -270,45 +272,51 @@ void PageButton::paintEvent(QPaintEvent*) {
                                 detailMetrics.height());
         painter.setPen(textColour);
         painter.setFont(captionFont);
-        painter.drawText(captionLine, Qt::AlignCenter | Qt::TextSingleLine,
-                         captionMetrics.elidedText(text(), Qt::ElideRight, captionLine.width()));
+        theme::DrawElidedLine(painter, captionLine, Qt::AlignCenter | Qt::TextSingleLine, text(),
+                              Qt::ElideRight);
         painter.setPen(valueColour);
         painter.setFont(detailFont);
-        painter.drawText(detailLine, Qt::AlignCenter | Qt::TextSingleLine,
-                         detailMetrics.elidedText(FDetail, Qt::ElideMiddle, detailLine.width()));
+        theme::DrawElidedLine(painter, detailLine, Qt::AlignCenter | Qt::TextSingleLine, FDetail,
+                              Qt::ElideMiddle);
         return;
     }
     if (FBadge.isEmpty()) {
         painter.setPen(textColour);
         painter.setFont(captionFont);
-        painter.drawText(content, Qt::AlignCenter | Qt::TextSingleLine,
-                         captionMetrics.elidedText(text(), Qt::ElideRight, content.width()));
+        theme::DrawElidedLine(painter, content, Qt::AlignCenter | Qt::TextSingleLine, text(),
+                              Qt::ElideRight);
         return;
     }
     // Caption and pill side by side, centred together; the caption gives up a pixel or two of
     // its size before it gives up letters.
     const QFont badgeFont = theme::NumberFont(9, true);
-    const QFontMetricsF badgeMetrics(badgeFont);
+    const theme::SingleLine badge(FBadge, badgeFont, painter.layoutDirection());
     const qreal pillHeight = std::min<qreal>(15, box.height() - 6);
-    const qreal pillWidth = badgeMetrics.horizontalAdvance(FBadge) + 7;
+    const qreal pillWidth = badge.Width() + 7;
     const qreal spacing = 4;
     const QRectF room = box.adjusted(4, 0, -4, 0);
     const qreal captionRoom = std::max<qreal>(0, room.width() - pillWidth - spacing);
     QFont fittedFont = captionFont;
-    for (int size = 12; size >= 11; --size) {
-        if (QFontMetricsF(fittedFont).horizontalAdvance(text()) <= captionRoom) {
-            break;
-        }
+    auto caption =
+        std::make_unique<theme::SingleLine>(text(), fittedFont, painter.layoutDirection());
+    for (int size = 12; size >= 11 && caption->Width() > captionRoom; --size) {
         fittedFont = theme::UiFont(size, pressed);
+        caption =
+            std::make_unique<theme::SingleLine>(text(), fittedFont, painter.layoutDirection());
     }
-    const QFontMetricsF fittedMetrics(fittedFont);
-    const QString caption = fittedMetrics.elidedText(text(), Qt::ElideRight, captionRoom);
-    const qreal captionWidth = fittedMetrics.horizontalAdvance(caption);
+    // Near the edge the elision's own measure decides.
+    if (caption->Width() > captionRoom - 0.5) {
+        const QFontMetricsF fittedMetrics(fittedFont);
+        caption = std::make_unique<theme::SingleLine>(
+            fittedMetrics.elidedText(text(), Qt::ElideRight, captionRoom), fittedFont,
+            painter.layoutDirection());
+    }
+    const qreal captionWidth = caption->Width();
     const qreal left = room.center().x() - (captionWidth + spacing + pillWidth) / 2;
     painter.setPen(textColour);
     painter.setFont(fittedFont);
-    painter.drawText(QRectF(left, content.top(), captionWidth + 1, content.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    caption->Draw(painter, QRectF(left, content.top(), captionWidth + 1, content.height()),
+                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
     const QRectF pill(left + captionWidth + spacing, box.center().y() - pillHeight / 2, pillWidth,
                       pillHeight);
     QColor pillFill = valueColour;
@@ -317,7 +325,7 @@ void PageButton::paintEvent(QPaintEvent*) {
     painter.setBrush(pillFill);
     painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
     painter.setFont(badgeFont);
-    painter.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, FBadge);
+    badge.Draw(painter, pill, Qt::AlignCenter | Qt::TextSingleLine);
 }
 
 // ---- ColourSquare ----

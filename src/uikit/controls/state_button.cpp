@@ -1,5 +1,6 @@
 #include "uikit/controls/state_button.h"
 
+#include "uikit/theme/single_line.h"
 #include "uikit/theme/theme.h"
 
 #include <QDialog>
@@ -174,8 +175,8 @@ void TvgBitmapStateButton::paintEvent(QPaintEvent*) {
         painter.setPen(colour);
         painter.setFont(font());
         const QRect area = rect().adjusted(4, 0, -4, state == State::Down ? 1 : 0);
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, shown);
+        theme::DrawElidedLine(painter, QRectF(area), Qt::AlignCenter | Qt::TextSingleLine, text(),
+                              Qt::ElideRight);
     }
     if (FGlyph != Glyph::None) {
         PaintGlyph(painter);
