@@ -29,6 +29,15 @@ void Settle() {
     }
 }
 
+void WaitUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
 namespace {
 
 // A window paints first when the display has exposed it, and the configuration window does
@@ -36,12 +45,7 @@ namespace {
 // before the expose arrives would miss it, or not, as the display's timing goes.
 void WaitUntilExposed(QWidget* window) {
     const QWindow* handle = window->windowHandle();
-    QElapsedTimer waited;
-    waited.start();
-    while (handle && window->isVisible() && !handle->isExposed() && waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
+    WaitUntil([&] { return !handle || !window->isVisible() || handle->isExposed(); });
 }
 
 } // namespace

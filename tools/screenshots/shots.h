@@ -31,6 +31,9 @@ QImage Compose(QWidget* base, const QList<QWidget*>& over);
 bool Save(const QImage& image, const QDir& out, const QString& file);
 // Lets pending layout and paint events run.
 void Settle();
+// Runs the event loop until `done` holds, for two seconds at most: the display's answers come
+// when they come.
+void WaitUntil(const std::function<bool()>& done);
 
 } // namespace tzgm::shots
 

@@ -21,12 +21,10 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QWindow>
 
 #include <memory>
@@ -48,12 +46,7 @@ const Language kLanguages[] = {{QStringLiteral("en"), 0, QStringLiteral("en")},
 // The keyboard shots start from the control a window focuses when it becomes active; keys
 // typed before the display has activated it would start elsewhere.
 void WaitUntilActive(QWidget& window) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!window.isActiveWindow() && waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
+    WaitUntil([&] { return window.isActiveWindow(); });
 }
 
 // The configuration window as the program shows it, in one language.

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace tzgm::config {
 
@@ -297,26 +296,23 @@ void PageButton::paintEvent(QPaintEvent*) {
     const QRectF room = box.adjusted(4, 0, -4, 0);
     const qreal captionRoom = std::max<qreal>(0, room.width() - pillWidth - spacing);
     QFont fittedFont = captionFont;
-    auto caption =
-        std::make_unique<theme::SingleLine>(text(), fittedFont, painter.layoutDirection());
-    for (int size = 12; size >= 11 && caption->Width() > captionRoom; --size) {
+    theme::SingleLine caption(text(), fittedFont, painter.layoutDirection());
+    for (int size = 12; size >= 11 && caption.Width() > captionRoom; --size) {
         fittedFont = theme::UiFont(size, pressed);
-        caption =
-            std::make_unique<theme::SingleLine>(text(), fittedFont, painter.layoutDirection());
+        caption = theme::SingleLine(text(), fittedFont, painter.layoutDirection());
     }
     // Near the edge the elision's own measure decides.
-    if (caption->Width() > captionRoom - 0.5) {
-        const QFontMetricsF fittedMetrics(fittedFont);
-        caption = std::make_unique<theme::SingleLine>(
-            fittedMetrics.elidedText(text(), Qt::ElideRight, captionRoom), fittedFont,
+    if (caption.Width() > captionRoom - 0.5) {
+        caption = theme::SingleLine(
+            QFontMetricsF(fittedFont).elidedText(text(), Qt::ElideRight, captionRoom), fittedFont,
             painter.layoutDirection());
     }
-    const qreal captionWidth = caption->Width();
+    const qreal captionWidth = caption.Width();
     const qreal left = room.center().x() - (captionWidth + spacing + pillWidth) / 2;
     painter.setPen(textColour);
     painter.setFont(fittedFont);
-    caption->Draw(painter, QRectF(left, content.top(), captionWidth + 1, content.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+    caption.Draw(painter, QRectF(left, content.top(), captionWidth + 1, content.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
     const QRectF pill(left + captionWidth + spacing, box.center().y() - pillHeight / 2, pillWidth,
                       pillHeight);
     QColor pillFill = valueColour;

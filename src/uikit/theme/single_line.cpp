@@ -50,6 +50,8 @@ SingleLine::SingleLine(const QString& Text, const QFont& Font, Qt::LayoutDirecti
     FWidth = line.horizontalAdvance();
 }
 
+SingleLine::SingleLine(SingleLine&&) noexcept = default;
+SingleLine& SingleLine::operator=(SingleLine&&) noexcept = default;
 SingleLine::~SingleLine() = default;
 
 void SingleLine::Draw(QPainter& Painter, const QRectF& Rect, int Flags) const {

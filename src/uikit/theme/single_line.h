@@ -17,8 +17,8 @@ public:
     // Laid out for painters of `Direction` (a painter on a widget takes the widget's, one on a
     // picture the application's, which may be automatic).
     SingleLine(const QString& Text, const QFont& Font, Qt::LayoutDirection Direction);
-    SingleLine(const SingleLine&) = delete;
-    SingleLine& operator=(const SingleLine&) = delete;
+    SingleLine(SingleLine&&) noexcept;
+    SingleLine& operator=(SingleLine&&) noexcept;
     ~SingleLine();
 
     // What QFontMetricsF(font).horizontalAdvance(text) gives.

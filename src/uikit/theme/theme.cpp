@@ -228,19 +228,25 @@ void DrawStretched(QPainter& painter, const QPointF& origin, const QPixmap& pict
             painter.drawPixmap(target, picture, source);
         }
     };
+    if (spareY == 0) {
+        piece(0, 0, 1, 3);
+        piece(1, 0, 1, 1);
+        piece(1, 1, 1, 1);
+        piece(1, 2, 1, 1);
+        piece(2, 0, 1, 3);
+        return;
+    }
+    if (spareX == 0) {
+        piece(0, 0, 3, 1);
+        piece(0, 1, 1, 1);
+        piece(1, 1, 1, 1);
+        piece(2, 1, 1, 1);
+        piece(0, 2, 3, 1);
+        return;
+    }
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            if (spareY == 0 && column != 1) {
-                if (row == 0) {
-                    piece(column, 0, 1, 3);
-                }
-            } else if (spareX == 0 && row != 1) {
-                if (column == 0) {
-                    piece(0, row, 3, 1);
-                }
-            } else {
-                piece(column, row, 1, 1);
-            }
+            piece(column, row, 1, 1);
         }
     }
 }
