@@ -1,12 +1,15 @@
 #include "config/app/config_program.h"
 
+#include "config/app/startup_load.h"
 #include "config/mainwindow/main_window.h"
 #include "config/mainwindow/startup_log.h"
+#include "core/driver/nx_std_command.h"
 #include "core/store/dm.h"
 #include "platform/input/gui/qt_input_hook.h"
 #include "platform/programs/named_mutex.h"
 #include "platform/programs/termination_signals.h"
 #include "platform/programs/window_message_server.h"
+#include "uikit/language/nx_language.h"
 #include "uikit/theme/theme.h"
 
 #include <QApplication>
@@ -14,7 +17,6 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <thread>
 
 namespace tzgm::config {
@@ -46,19 +48,25 @@ int RunConfigProgram(int argc, char** argv) {
     // The key dialogs and the macro manager record through the hook of our own windows.
     platform::useQtInputHook();
     LogStartupStage("theme");
-    // On this thread, not on a worker while the application connects to the display: a second
-    // thread running then makes each library the application loads cost the whole process a
-    // TLB flush, more than the loading saves.
-    const auto dm = std::make_unique<TDM>();
-    LogStartupStage("data module");
+    StartupLoad load(uikit::TnxLanguage::LanguageFilePath());
+    TDM& dm = load.DataModule();
 
     // Exact and case-sensitive, as the start entry writes it.
     const bool runAuto = argc > 1 && std::strcmp(argv[1], "-runauto") == 0;
-    if (runAuto && dm->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedRunAutoShow] == 0) {
-        return 0;
+    if (runAuto) {
+        load.Await();
+        if (dm.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedRunAutoShow] == 0) {
+            return 0;
+        }
     }
 
-    TqdGMConfigMain window(*dm);
+    TqdGMConfigMain::Components components;
+    components.awaitStartupData = [&load] {
+        uikit::ProgramLanguages languages = load.TakeLanguages();
+        LogStartupStage("data module");
+        return languages;
+    };
+    TqdGMConfigMain window(dm, std::move(components));
     // Ends every loop, a modal dialog's included: nothing is asked and nothing saved.
     QObject::connect(&window, &TqdGMConfigMain::TerminateRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

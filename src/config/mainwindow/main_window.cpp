@@ -127,16 +127,23 @@ TqdGMConfigMain::TqdGMConfigMain(TDM& dm, Components components, QWidget* parent
     FApply = std::make_unique<TApplySequence>(FDM, *FCommand, FState, *this);
     connect(FCommand.get(), &TnxSTDCommand::OnDeviceArrialEvent, this,
             [this](QObject*) { nxSTDCommand1DeviceArrialEvent(); });
-    const QString languageFile = components.languageFile.isEmpty()
-                                     ? QDir(ProgramFolder()).filePath(QStringLiteral("nx.local"))
-                                     : components.languageFile;
-    nxLanguage1 = new uikit::TnxLanguage(this, languageFile);
+    // The languages follow the controls: they may still be being read with the data module.
+    nxLanguage1 = new uikit::TnxLanguage(this, QString());
     nxLanguage1->setObjectName(QStringLiteral("nxLanguage1"));
     BuildFrame();
     if (components.hostPages) {
         BuildPages(components.pageDialogs);
     }
     OrderTabChain(*this, *FBottomBar, {BSBTNOK, BSBTNAPPLY, BSBTNCANCEL});
+    if (components.awaitStartupData) {
+        nxLanguage1->UseProgramLanguages(components.awaitStartupData());
+    } else {
+        const QString languageFile =
+            components.languageFile.isEmpty()
+                ? QDir(ProgramFolder()).filePath(QStringLiteral("nx.local"))
+                : components.languageFile;
+        nxLanguage1->UseProgramLanguages(uikit::TnxLanguage::ReadProgramLanguages(languageFile));
+    }
     InitializeMainWindow();
 }
 
@@ -489,7 +496,7 @@ void TqdGMConfigMain::AfterFirstPaint() {
         }
     }
     if (!FStartupErrorsShown &&
-        (!FDM.StartupErrors().empty() || StartupProblems().size() > FStartupProblemsBefore)) {
+        (!FDM.StartupErrors().empty() || !OtherStartupProblems().isEmpty())) {
         // Once drawn, so the user sees what the message is about.
         FStartupErrorsShown = true;
         ShowStartupErrors();
@@ -501,10 +508,20 @@ void TqdGMConfigMain::ShowStartupErrors() {
     for (const std::string& e : FDM.StartupErrors()) {
         text += QLatin1Char('\n') + QString::fromStdString(e);
     }
-    for (const QString& problem : StartupProblems().mid(FStartupProblemsBefore)) {
+    for (const QString& problem : OtherStartupProblems()) {
         text += QLatin1Char('\n') + problem;
     }
     ShowMessageDialog(this, uikit::Translate(kWarningTitle), text);
+}
+
+QStringList TqdGMConfigMain::OtherStartupProblems() const {
+    // The data module reports its own problems too: loaded while the window was built, it
+    // did so after the window began.
+    QStringList problems = StartupProblems().mid(FStartupProblemsBefore);
+    for (const std::string& e : FDM.StartupErrors()) {
+        problems.removeOne(QString::fromStdString(e));
+    }
+    return problems;
 }
 
 void TqdGMConfigMain::closeEvent(QCloseEvent* event) {

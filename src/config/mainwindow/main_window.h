@@ -18,12 +18,15 @@
 #include "config/state/config_state.h"
 
 #include "uikit/controls/borderless_window.h"
+#include "uikit/language/program_languages.h"
 
 #include <QCursor>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -82,6 +85,11 @@ public:
         // The dialogs the pages open; null: the program's own (key dialogs, Layerkey options,
         // macro manager, message dialog, file dialogs). Not owned; outlives the window.
         PageDialogs* pageDialogs = nullptr;
+        // Set when the data module and the language file are still being read on another
+        // thread (config/app/startup_load.h): the window builds its controls meanwhile and
+        // calls this once, before it first reads either, for the file's languages
+        // (languageFile is then not read).
+        std::function<uikit::ProgramLanguages()> awaitStartupData;
     };
 
     explicit TqdGMConfigMain(TDM& dm, QWidget* parent = nullptr);
@@ -164,6 +172,8 @@ private:
     // Controls that edit, send or close, disabled for the sequence and restored after it.
     void SetEditingEnabled(bool enabled);
     void ShowStartupErrors();
+    // The start-up problems reported since the window began, but for the data module's.
+    QStringList OtherStartupProblems() const;
     QString ProgramFolder() const;
 
     TDM& FDM;

@@ -33,13 +33,20 @@ QString ProfileValueName(int profileIndex) {
     return QStringLiteral("MyProfile%1.GPX").arg(profileIndex);
 }
 
-TDM::TDM()
+TDM::TDM() : TDM(Unloaded{}) {
+    Load();
+}
+
+TDM::TDM(Unloaded)
     : FProfileGroup{&nxProfileGame1, &nxProfileGame2, &nxProfileGame3, &nxProfileGame4,
                     &nxProfileGame5} {
     nxProfileInfo.OnRestoreToDefault = [this](QByteArray& s) { nxProfileInfoRestoreToDefault(s); };
     for (TnxProfile* store : FProfileGroup) {
         store->OnRestoreToDefault = [this](QByteArray& s) { nxProfileGame1RestoreToDefault(s); };
     }
+}
+
+void TDM::Load() {
     DataModuleCreate();
 }
 

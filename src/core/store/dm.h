@@ -5,7 +5,8 @@
 // holds the working copies of the current profile that the screens edit.
 //
 // Each program creates one TDM (on the heap: its records take some 440 KB) before anything
-// that reads it, and hands it to whatever needs it.
+// that reads it, and hands it to whatever needs it. The configuration program loads it on a
+// thread of its own while its window is built (config/app/startup_load.h).
 //
 // Edits go into the working copies, reach the current store through
 // SaveBackToCurrentProfileInfo and the registry only through the save operations.
@@ -35,6 +36,12 @@ public:
     // the stored profile, set 0. What went wrong is kept in StartupErrors() and said on
     // standard error; a settings block that is there but cannot be used is named too.
     TDM();
+    // Made with every store empty, for the start-up above to run later through Load(), on
+    // another thread if need be: nothing may read the module before Load() has returned.
+    struct Unloaded {};
+    explicit TDM(Unloaded);
+    // The start-up of TDM(); once, on a module made Unloaded.
+    void Load();
     ~TDM();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;

@@ -133,7 +133,7 @@ TnxLanguage::TnxLanguage(QObject* AOwner, const QString& languageFile) : QObject
         RegisterForm(FOwnerForm);
         ++State().parentFormCount;
     }
-    LoadProgramLanguages(languageFile);
+    UseProgramLanguages(ReadProgramLanguages(languageFile));
 }
 
 TnxLanguage::~TnxLanguage() {
@@ -150,15 +150,23 @@ QString TnxLanguage::LanguageFilePath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("nx.local"));
 }
 
-void TnxLanguage::LoadProgramLanguages(const QString& languageFile) {
+ProgramLanguages TnxLanguage::ReadProgramLanguages(const QString& languageFile) {
     // Without the file the program simply has no translations; a file that is there but
     // cannot be used is a fault the user should hear of.
+    ProgramLanguages read;
     if (languageFile.isEmpty() || !QFileInfo::exists(languageFile)) {
-        return;
+        return read;
     }
-    QString message;
-    if (!ReadLanguages(languageFile, &message)) {
-        ReportStartupProblem(message + QStringLiteral(" The texts stay untranslated."));
+    if (!ReadLanguageFile(languageFile, &read.Languages, &read.Problem)) {
+        read.Languages = LanguageSet{};
+    }
+    return read;
+}
+
+void TnxLanguage::UseProgramLanguages(ProgramLanguages read) {
+    FLanguages = std::move(read.Languages);
+    if (!read.Problem.isEmpty()) {
+        ReportStartupProblem(read.Problem + QStringLiteral(" The texts stay untranslated."));
     }
 }
 

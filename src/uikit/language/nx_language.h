@@ -13,6 +13,7 @@
 //
 // A destroyed form leaves the registry at once; a walk never reaches a destroyed object.
 #include "core/language/language_stream.h"
+#include "uikit/language/program_languages.h"
 
 #include <QList>
 #include <QObject>
@@ -47,6 +48,12 @@ public:
 
     // nx.local in the folder of the running program.
     static QString LanguageFilePath();
+
+    // Reads a language file for UseProgramLanguages; no file (or an empty path) gives none.
+    static ProgramLanguages ReadProgramLanguages(const QString& languageFile);
+    // Takes those languages in place of all others; a problem is reported as a start-up
+    // problem, and the texts then stay untranslated.
+    void UseProgramLanguages(ProgramLanguages read);
 
     // --- the languages
     // Replaces every language by those of a language file. A damaged or unreadable file
@@ -140,8 +147,6 @@ public:
     static QString GetOwnerPath(const QObject* C);
 
 private:
-    // A language file that is there but cannot be used is a start-up problem.
-    void LoadProgramLanguages(const QString& languageFile);
     // Replaces every language by the file's, or leaves none; *message says why not.
     bool ReadLanguages(const QString& path, QString* message);
     void TranslateTree(QObject* C, QStringList& ATextList, QList<QObject*>& AList, bool ATranslate,

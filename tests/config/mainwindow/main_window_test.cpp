@@ -3,6 +3,7 @@
 // the frame and its named controls, what Apply locks while it writes the mouse, the held
 // TM_CLOSECONFIG, the progress bar and OK, the close question, and a monitor that hangs.
 #include "../support/test_monitor_window.h"
+#include "config/app/startup_load.h"
 #include "config/dialogs/message_dialog.h"
 #include "config/mainwindow/apply_status.h"
 #include "config/mainwindow/main_window.h"
@@ -20,6 +21,7 @@
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"
 #include "support/wait_until.h"
+#include "uikit/language/nx_language.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,8 @@ protected:
               return answer;
           }) {}
 
-    void create(TDM* data = nullptr) {
+    void create(TDM* data = nullptr,
+                std::function<uikit::ProgramLanguages()> awaitStartupData = {}) {
         auto command =
             std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
         tzgm::test::useFakeDevice(*command, device);
@@ -64,6 +67,7 @@ protected:
         components.languageFile = languageFile;
         components.programFolder = dir.path();
         components.startMonitor = false;
+        components.awaitStartupData = std::move(awaitStartupData);
         window = std::make_unique<TqdGMConfigMain>(data ? *data : dm, std::move(components));
         window->show();
     }
@@ -438,6 +442,71 @@ TEST_F(MainWindowTest, ApplyLanguageShowsTheFrameInTheStoredLanguage) {
     window->ApplyLanguage();
     EXPECT_EQ(control("BSBTNAPPLY")->text(), QStringLiteral("APPLY"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Gaming Mouse Settings"));
+}
+
+// The program builds its window while the settings, the profiles and the language file are
+// still being read. At the slowest, they arrive only when the window awaits them: a window
+// that read any of them earlier would show the empty module somewhere, or name the module's
+// problems twice (they are reported after the window began).
+TEST_F(MainWindowTest, AWindowBuiltBeforeItsDataArrivesLooksAsOneBuiltAfter) {
+    languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
+    if (!QFile::exists(languageFile)) {
+        GTEST_SKIP() << "nx.local is not built";
+    }
+    dm.FAllProfileSettingInfo.CurrentLanguage = 1; // "0804"
+    dm.FAllProfileSettingInfo.CurrentProfileIndex = 3;
+    ASSERT_TRUE(dm.SaveBackToAllProfileSettingInfo());
+    registry.put(kRegistryKeyPath, ProfileValueName(2), platform::REG_SZ, QByteArray("x\0", 2));
+    const auto shot = [&] {
+        EXPECT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
+        test::runEventLoopFor(100ms);
+        const QImage image = window->grab().toImage();
+        window.reset();
+        return image;
+    };
+
+    TDM loaded;
+    create(&loaded);
+    const QImage expected = shot();
+    const QString loadedQuestion = questions.value(0);
+
+    questions.clear();
+    TDM arriving{TDM::Unloaded{}};
+    create(&arriving, [&] {
+        arriving.Load();
+        return uikit::TnxLanguage::ReadProgramLanguages(languageFile);
+    });
+    EXPECT_TRUE(shot() == expected);
+    ASSERT_EQ(arriving.StartupErrors().size(), 1u);
+    EXPECT_EQ(questions.value(0).count(QString::fromStdString(arriving.StartupErrors().front())), 1)
+        << questions.value(0).toStdString();
+    EXPECT_EQ(questions.value(0), loadedQuestion);
+}
+
+// The program's own reading thread.
+TEST_F(MainWindowTest, AWindowBuiltWhileItsDataIsReadOnAThreadShowsIt) {
+    const QString builtLanguages = QStringLiteral(TZGM_BIN_DIR "/nx.local");
+    if (!QFile::exists(builtLanguages)) {
+        GTEST_SKIP() << "nx.local is not built";
+    }
+    dm.FAllProfileSettingInfo.CurrentLanguage = 1;
+    ASSERT_TRUE(dm.SaveBackToAllProfileSettingInfo());
+    const QString broken = dir.filePath(QStringLiteral("nx.local"));
+    ASSERT_TRUE(tzgm::test::makeBrokenFile(broken, tzgm::test::BrokenFile::Folder));
+    for (const QString& file : {builtLanguages, broken}) {
+        SCOPED_TRACE(file.toStdString());
+        questions.clear();
+        StartupLoad loading(file);
+        create(&loading.DataModule(), [&loading] { return loading.TakeLanguages(); });
+        const bool translated = file == builtLanguages;
+        EXPECT_EQ(control("BSBTNAPPLY")->text(),
+                  translated ? QStringLiteral("应用") : QStringLiteral("APPLY"));
+        if (!translated) {
+            ASSERT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
+            EXPECT_TRUE(questions[0].contains('"' + broken + "\" is a folder"));
+        }
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ASecondWindowOfTheClassIsNeverServed) {
