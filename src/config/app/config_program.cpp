@@ -13,7 +13,6 @@
 #include "uikit/theme/theme.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QScreen>
 #include <cstdio>
@@ -45,10 +44,6 @@ int RunConfigProgram(int argc, char** argv) {
     // load and the window is built, instead of at the window's first text; the list is
     // shared by all threads. Joined before the application goes.
     std::jthread fontList([] { QFontDatabase::families(); });
-    // Qt's accessibility bridge connects to the session bus when a control is first given a
-    // text, and that waits for the connection (with no bus, for the attempt to fail). Made
-    // here, while the window is built, the bridge finds it made. Joined like the font list.
-    std::jthread sessionBus([] { QDBusConnection::sessionBus(); });
     uikit::theme::ApplyTo(app);
     // The key dialogs and the macro manager record through the hook of our own windows.
     platform::useQtInputHook();
