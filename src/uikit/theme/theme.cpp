@@ -228,20 +228,22 @@ void DrawStretched(QPainter& painter, const QPointF& origin, const QPixmap& pict
             painter.drawPixmap(target, picture, source);
         }
     };
-    if (spareY == 0) {
-        piece(0, 0, 1, 3);
-        piece(1, 0, 1, 1);
-        piece(1, 1, 1, 1);
-        piece(1, 2, 1, 1);
-        piece(2, 0, 1, 3);
-        return;
-    }
-    if (spareX == 0) {
-        piece(0, 0, 3, 1);
-        piece(0, 1, 1, 1);
-        piece(1, 1, 1, 1);
-        piece(2, 1, 1, 1);
-        piece(0, 2, 3, 1);
+    if (spareX == 0 || spareY == 0) {
+        // Counted along the stretched axis: the outer pieces whole across the other one, the
+        // middle one in three.
+        const bool columnsStretched = spareY == 0;
+        const auto place = [&](int along, int across, int alongCount, int acrossCount) {
+            if (columnsStretched) {
+                piece(along, across, alongCount, acrossCount);
+            } else {
+                piece(across, along, acrossCount, alongCount);
+            }
+        };
+        place(0, 0, 1, 3);
+        place(1, 0, 1, 1);
+        place(1, 1, 1, 1);
+        place(1, 2, 1, 1);
+        place(2, 0, 1, 3);
         return;
     }
     for (int row = 0; row < 3; ++row) {
