@@ -12,6 +12,7 @@
 #include "uikit/language/nx_language.h"
 #include "uikit/theme/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QScreen>
@@ -39,6 +40,17 @@ int RunConfigProgram(int argc, char** argv) {
     // Ends like the monitor's close request: nothing is asked and nothing saved, but the
     // window socket goes with the window.
     platform::quitOnTerminationSignals(app);
+    // Exact and case-sensitive, as the start entry writes it.
+    const bool runAuto = argc > 1 && std::strcmp(argv[1], "-runauto") == 0;
+    if (!runAuto) {
+        // Qt's accessibility bridge connects to the session bus when the first control is
+        // shown or given a text, and the window waits for it; with no bus there, libdbus
+        // forks the process to look for one. Made now, before the threads below exist, the
+        // fork copies a small process; made later, it holds up their page faults and copies
+        // the heap they have filled (about 4 ms more). A start that may end at once leaves
+        // it to the window.
+        QAccessible::isActive();
+    }
     LogStartupStage("application");
     // The system's font list is read (a scan of the font configuration) while the settings
     // load and the window is built, instead of at the window's first text; the list is
@@ -51,8 +63,6 @@ int RunConfigProgram(int argc, char** argv) {
     StartupLoad load(uikit::TnxLanguage::LanguageFilePath());
     TDM& dm = load.DataModule();
 
-    // Exact and case-sensitive, as the start entry writes it.
-    const bool runAuto = argc > 1 && std::strcmp(argv[1], "-runauto") == 0;
     if (runAuto) {
         load.Await();
         if (dm.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedRunAutoShow] == 0) {
