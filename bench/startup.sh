@@ -8,7 +8,8 @@
 #
 # The registry is made by a first start that is not counted (it writes the default settings
 # block), as every later start of a user finds it; each run gets a fresh runtime folder, and
-# the program runs from a folder of its own, so no monitor is started.
+# the program runs from a folder of its own, so no monitor is started. That folder holds what
+# an installed program has beside it: config.ini, the language file and the cursor files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-11}
@@ -17,14 +18,13 @@ build=${TZGM_BENCH_BUILD_DIR:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTZGM_BUILD_TESTS=OFF \
     -DTZGM_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tzGMConfig bare-window first-damage tzgm_nx_local \
-    >/dev/null
+    tzgm_cursor_files >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/program"
-cp "$build/bin/tzGMConfig" "$build/bin/config.ini" "$work/program/"
-[ -f "$build/bin/nx.local" ] && cp "$build/bin/nx.local" "$work/program/"
-[ -d "$build/bin/image" ] && cp -r "$build/bin/image" "$work/program/"
+cp "$build/bin/tzGMConfig" "$build/bin/config.ini" "$build/bin/nx.local" "$work/program/"
+cp -r "$build/bin/image" "$work/program/"
 
 measure=$(cat <<'PY'
 import os, statistics, subprocess, sys, tempfile

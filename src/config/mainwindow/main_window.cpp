@@ -334,6 +334,9 @@ void TqdGMConfigMain::InitializeMainWindow() {
                 [this] { FPages->ApplyLanguage(); });
         FPages->ApplyWindowLanguage = [this] { ApplyLanguage(); };
     }
+    // Before the window is first shown: showing gives the window its cursor, and a cursor of
+    // its own spares the display's search for the standard arrow in the cursor themes.
+    LoadCursors();
     FState.SettingsModified = false;
 }
 
@@ -479,7 +482,6 @@ void TqdGMConfigMain::FormShow() {
 }
 
 void TqdGMConfigMain::AfterFirstPaint() {
-    LoadCursors();
     if (FPages) {
         FPagesView->ApplyCursors(FHandCursor, FArrowCursor);
     }

@@ -159,7 +159,7 @@ private:
     // The pages' services, the pages and their view in the window's containers.
     void BuildPages(PageDialogs* dialogs);
     void FormShow();
-    // What the window's start leaves until it has been drawn once: the cursor files, the
+    // What the window's start leaves until it has been drawn once: the pages' cursors, the
     // desktop's pointer settings and the monitor, none of which the first picture needs.
     void AfterFirstPaint();
     platform::PointerSettings& Pointer();
