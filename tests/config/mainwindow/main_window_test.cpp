@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -342,6 +343,24 @@ TEST_F(MainWindowTest, AStartWritesNoDesktopSettingTheDesktopAlreadyHolds) {
     create();
     test::runEventLoopFor(100ms);
     EXPECT_TRUE(pointer->calls().empty());
+}
+
+// Showing the window gives it its cursor: the arrow of the program folder's attack.cur is
+// there before the window is first shown, the hand of hand.cur on the tabs with it.
+TEST_F(MainWindowTest, TheWindowWearsTheProgramsArrowFromItsFirstShowing) {
+    const QString built = QStringLiteral(TZGM_BIN_DIR "/image");
+    if (!QFile::exists(built + QStringLiteral("/attack.cur"))) {
+        GTEST_SKIP() << "the cursor files are not built";
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("image")));
+    for (const char* name : {"/attack.cur", "/hand.cur"}) {
+        ASSERT_TRUE(QFile::copy(built + QLatin1String(name),
+                                dir.filePath(QStringLiteral("image") + QLatin1String(name))));
+    }
+    create();
+    EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window->cursor().hotSpot(), QPoint(3, 2));
+    EXPECT_EQ(control("BtnCPI")->cursor().hotSpot(), QPoint(11, 2));
 }
 
 TEST_F(MainWindowTest, FilesTheWindowRefusedAreShownWithTheStoredValuesOnceItIsUp) {
