@@ -49,6 +49,9 @@ stop() {
     wait "$1" 2>/dev/null || true
 }
 cleanup() {
+    # The programs of the last start first, then the display and the tray.
+    [ -n "${monitor:-}" ] && stop "$monitor"
+    [ -n "${vmouse:-}" ] && stop "$vmouse"
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         stop "${pids[i]}"
     done
