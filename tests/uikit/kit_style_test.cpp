@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSlider>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -135,6 +137,39 @@ TEST(KitStyle, ATooltipHasItsBorderAndPadding) {
     EXPECT_GE(all.bottom() - ink.bottom(), 1 + 4 + margin);
     // Centred: the padding is the same on both sides.
     EXPECT_LE(std::abs(ink.left() - (all.right() - ink.right())), 2);
+}
+
+// A slider with a palette of its own, as the pages make them: darker fill and handle when off.
+QImage DrawnSlider(QStyle* Style, bool Enabled, int Value) {
+    QSlider slider(Qt::Horizontal);
+    slider.setStyle(Style);
+    slider.setRange(0, 10);
+    slider.setValue(Value);
+    QPalette palette = slider.palette();
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0x50, 0x54, 0x5C));
+    palette.setColor(QPalette::Disabled, QPalette::Button, QColor(0x1A, 0x1D, 0x22));
+    slider.setPalette(palette);
+    slider.setEnabled(Enabled);
+    slider.resize(300, 24);
+    QImage image(slider.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    slider.render(&image);
+    return image;
+}
+
+// Sliders of equal colours share the base style's pictures of groove and handle, and each is
+// still drawn in its own state: on, off, and on again after an off one.
+TEST(KitStyle, SlidersLookAsTheBaseStyleDrawsThemInEveryState) {
+    theme::ApplyTo(*qApp);
+    auto kit = std::make_unique<theme::KitStyle>();
+    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const bool enabled : {true, false, true}) {
+        for (const int value : {3, 8}) {
+            const QImage drawn = DrawnSlider(kit.get(), enabled, value);
+            EXPECT_EQ(drawn, DrawnSlider(base.get(), enabled, value))
+                << (enabled ? "on" : "off") << ", value " << value;
+        }
+    }
 }
 
 } // namespace

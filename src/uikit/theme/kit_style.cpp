@@ -28,6 +28,21 @@ QColor IndicatorEdge(bool Checked, bool Hot, bool Enabled) {
     return Hot ? Text() : TextSecondary();
 }
 
+// The same colours, brush by brush in every group; what sets such palettes apart is only their
+// identity.
+bool SameColours(const QPalette& A, const QPalette& B) {
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (A.brush(group, r) != B.brush(group, r)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 KitStyle::KitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -102,6 +117,36 @@ void KitStyle::drawPrimitive(PrimitiveElement Element, const QStyleOption* Optio
     default:
         QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
     }
+}
+
+void KitStyle::drawComplexControl(ComplexControl Control, const QStyleOptionComplex* Option,
+                                  QPainter* Painter, const QWidget* Widget) const {
+    if (Control == CC_Slider) {
+        if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(Option)) {
+            QStyleOptionSlider shared(*slider);
+            shared.palette = SharedPalette(slider->palette);
+            // The group (active, inactive, disabled) the colours are taken from is the option's.
+            shared.palette.setCurrentColorGroup(slider->palette.currentColorGroup());
+            QProxyStyle::drawComplexControl(Control, &shared, Painter, Widget);
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
+}
+
+QPalette KitStyle::SharedPalette(const QPalette& Colours) const {
+    for (const QPalette& p : FSharedPalettes) {
+        if (SameColours(p, Colours)) {
+            return p;
+        }
+    }
+    // The suite has a handful; a program that made palettes without end keeps its own.
+    constexpr std::size_t kMostKept = 16;
+    if (FSharedPalettes.size() >= kMostKept) {
+        return Colours;
+    }
+    FSharedPalettes.push_back(Colours);
+    return FSharedPalettes.back();
 }
 
 int KitStyle::pixelMetric(PixelMetric Metric, const QStyleOption* Option,
