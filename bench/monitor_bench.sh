@@ -11,8 +11,10 @@
 #     99th percentile at most 3 ms);
 #   - then, unless --no-breakdown, the same again with both programs restarted with their
 #     event-path stamps on (logging category tzgm.eventpath), and where the time goes: the
-#     virtual mouse, the reader thread, the hand-over to the main thread, the command call.
-#     The stamps cost a few microseconds each, so the headline figures come from the first run.
+#     virtual mouse, the reader thread, the hand-over to the main thread, the command call;
+#     and the path alone on the virtual mouse's clock, from the event leaving it to the line
+#     written, without the probe's own wake-ups around it. The stamps cost a few microseconds
+#     each, so the headline figures come from the first run.
 # --idle 5 --events 50 makes a short run. Needs Xvfb and trayer (scripts/setup-deps.sh) and
 # python3 for the latency probe. Other work on the machine shows in the percentiles: note the
 # load (printed first).

@@ -6,7 +6,9 @@ monitor_latency_probe.py CONTROL_SOCKET CALLS_LOG COUNT [STAMP_FILE...]
 
 Without stamp files it prints the median, 90th and 99th percentile and the maximum. With the
 standard error of the virtual mouse and the monitor, run with the logging category
-tzgm.eventpath enabled, it also prints where the time of each event went, point by point.
+tzgm.eventpath enabled, it also prints where the time of each event went, point by point, and
+the same figures for the path alone, from the event leaving the virtual mouse to the line being
+written, on the virtual mouse's clock.
 """
 import ctypes
 import os
@@ -114,6 +116,9 @@ def breakdown(starts, founds, stamps):
     steps = {name: [] for name, _ in POINTS}
     steps["probe"] = []
     replied = []
+    # The path itself on the virtual mouse's clock: from the event leaving the driver to the
+    # command 7 line written, without the probe's own two wake-ups around it.
+    on_driver = []
     complete = 0
     j = 0
     for i, t0 in enumerate(starts):
@@ -133,6 +138,7 @@ def breakdown(starts, founds, stamps):
             steps[name].append((seen[name] - previous) / 1e6)
             previous = seen[name]
         steps["probe"].append((founds[i] - previous) / 1e6)
+        on_driver.append((seen["vmouse-logged"] - seen["vmouse-event-out"]) / 1e6)
         if "command-replied" in seen:
             replied.append((seen["command-replied"] - seen["handler"]) / 1e6)
     print(f"where the time goes ({complete} of {len(starts)} events stamped throughout; "
@@ -145,6 +151,9 @@ def breakdown(starts, founds, stamps):
     if replied:
         print(f"  {'(the whole command 7 call on the main thread)':<50} "
               f"{median(replied):7.3f} / {percentile(replied, 0.99):7.3f}")
+    print(f"event leaves the virtual mouse to command 7 written to calls.log (its own clock): "
+          f"median {median(on_driver):.3f} ms, 90th percentile {percentile(on_driver, 0.9):.3f} "
+          f"ms, 99th percentile {percentile(on_driver, 0.99):.3f} ms, max {max(on_driver):.3f} ms")
 
 
 def main():
