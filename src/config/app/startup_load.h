@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -37,6 +38,8 @@ public:
 private:
     std::unique_ptr<TDM> FDM;
     uikit::ProgramLanguages FLanguages;
+    // Set by the reading thread as it ends, thrown or not.
+    std::atomic<bool> FEnded{false};
     std::future<void> FReading;
 };
 
