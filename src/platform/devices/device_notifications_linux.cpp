@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #ifdef TZGM_HAVE_UDEV
-#include <libudev.h>
+#include "platform/devices/udev_library.h"
 #endif
 
 namespace tzgm::platform {
@@ -181,18 +181,25 @@ bool LinuxDeviceNotifications::startUdevWatch() {
                "device notifications: udevd is not running; hidraw devices are not watched");
         return false;
     }
-    udev_ = ::udev_new();
+    QString why;
+    udevLibrary_ = UdevLibrary::get(&why);
+    if (udevLibrary_ == nullptr) {
+        qWarning("device notifications: %s; hidraw devices are not watched", qPrintable(why));
+        return false;
+    }
+    const UdevLibrary& lib = *udevLibrary_;
+    udev_ = lib.new_();
     if (udev_) {
-        udevMonitor_ = ::udev_monitor_new_from_netlink(udev_, "udev");
+        udevMonitor_ = lib.monitor_new_from_netlink(udev_, "udev");
     }
     if (!udevMonitor_ ||
-        ::udev_monitor_filter_add_match_subsystem_devtype(udevMonitor_, "hidraw", nullptr) < 0 ||
-        ::udev_monitor_enable_receiving(udevMonitor_) < 0) {
+        lib.monitor_filter_add_match_subsystem_devtype(udevMonitor_, "hidraw", nullptr) < 0 ||
+        lib.monitor_enable_receiving(udevMonitor_) < 0) {
         qWarning("device notifications: cannot listen to udev; hidraw devices are not watched");
         stopUdevWatch();
         return false;
     }
-    const int fd = ::udev_monitor_get_fd(udevMonitor_);
+    const int fd = lib.monitor_get_fd(udevMonitor_);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     udevNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(udevNotifier_, &QSocketNotifier::activated, this,
@@ -204,24 +211,24 @@ void LinuxDeviceNotifications::stopUdevWatch() {
     delete udevNotifier_;
     udevNotifier_ = nullptr;
     if (udevMonitor_) {
-        ::udev_monitor_unref(udevMonitor_);
+        udevLibrary_->monitor_unref(udevMonitor_);
         udevMonitor_ = nullptr;
     }
     if (udev_) {
-        ::udev_unref(udev_);
+        udevLibrary_->unref(udev_);
         udev_ = nullptr;
     }
 }
 
 void LinuxDeviceNotifications::readUdevEvents() {
-    while (udev_device* device = ::udev_monitor_receive_device(udevMonitor_)) {
-        const char* action = ::udev_device_get_action(device);
-        const char* node = ::udev_device_get_devnode(device);
-        const QString name =
-            QString::fromLocal8Bit(node ? node : ::udev_device_get_sysname(device));
+    const UdevLibrary& lib = *udevLibrary_;
+    while (udev_device* device = lib.monitor_receive_device(udevMonitor_)) {
+        const char* action = lib.device_get_action(device);
+        const char* node = lib.device_get_devnode(device);
+        const QString name = QString::fromLocal8Bit(node ? node : lib.device_get_sysname(device));
         const bool added = action && std::strcmp(action, "add") == 0;
         const bool removed = action && std::strcmp(action, "remove") == 0;
-        ::udev_device_unref(device);
+        lib.device_unref(device);
         if (added) {
             Q_EMIT deviceArrived(name);
         } else if (removed) {

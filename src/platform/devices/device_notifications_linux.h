@@ -12,6 +12,8 @@ struct udev_monitor;
 
 namespace tzgm::platform {
 
+struct UdevLibrary;
+
 class LinuxDeviceNotifications : public DeviceNotifications {
     Q_OBJECT
 public:
@@ -41,6 +43,8 @@ private:
     QSocketNotifier* folderNotifier_ = nullptr;
     QSet<QString> knownDevices_;
 
+    // Loaded when the watch starts.
+    const UdevLibrary* udevLibrary_ = nullptr;
     udev* udev_ = nullptr;
     udev_monitor* udevMonitor_ = nullptr;
     QSocketNotifier* udevNotifier_ = nullptr;
