@@ -60,7 +60,8 @@ int RunConfigProgram(int argc, char** argv) {
     // The key dialogs and the macro manager record through the hook of our own windows.
     platform::useQtInputHook();
     LogStartupStage("theme");
-    StartupLoad load(uikit::TnxLanguage::LanguageFilePath());
+    StartupLoad load(uikit::TnxLanguage::LanguageFilePath(),
+                     QCoreApplication::applicationDirPath());
     TDM& dm = load.DataModule();
 
     if (runAuto) {
@@ -76,6 +77,7 @@ int RunConfigProgram(int argc, char** argv) {
         LogStartupStage("data module");
         return languages;
     };
+    components.awaitCursorFiles = [&load] { return load.TakeCursorFiles(); };
     TqdGMConfigMain window(dm, std::move(components));
     // Ends every loop, a modal dialog's included: nothing is asked and nothing saved.
     QObject::connect(&window, &TqdGMConfigMain::TerminateRequested, &app, &QCoreApplication::quit,

@@ -11,47 +11,69 @@ namespace tzgm::config {
 
 namespace {
 
-// How long the window's thread stays awake for the reading before it sleeps on it: the reading
-// takes a few milliseconds, and a disk that holds it up for longer is waited for asleep.
+// How long the window's thread stays awake for a reading before it sleeps on it: the readings
+// take a few milliseconds, and a disk that holds one up for longer is waited for asleep.
 constexpr std::chrono::milliseconds kAwakeWait{50};
 
 } // namespace
 
-StartupLoad::StartupLoad(QString languageFile) : FDM(std::make_unique<TDM>(TDM::Unloaded{})) {
-    FReading = std::async(std::launch::async, [this, file = std::move(languageFile)] {
+StartupLoad::Reading::Reading(std::function<void()> Work) {
+    FDone = std::async(std::launch::async, [this, work = std::move(Work)] {
         struct Ended {
             std::atomic<bool>& flag;
             ~Ended() { flag.store(true, std::memory_order_release); }
         } ended{FEnded};
-        FDM->Load();
-        FLanguages = uikit::TnxLanguage::ReadProgramLanguages(file);
+        work();
     });
 }
 
-StartupLoad::~StartupLoad() {
-    if (FReading.valid()) {
-        FReading.wait();
+StartupLoad::Reading::~Reading() {
+    if (FDone.valid()) {
+        FDone.wait();
     }
 }
 
-void StartupLoad::Await() {
-    if (!FReading.valid()) {
+void StartupLoad::Reading::Await() {
+    if (!FDone.valid()) {
         return;
     }
-    // The window is built by then and waits for nothing else. A thread asleep on the reading
-    // is woken when the scheduler next gets round to its processor, which on a busy or
-    // virtual machine can take milliseconds after the reading has ended; the window's first
-    // drawing would wait for that as well.
+    // The window waits for nothing else by then. A thread asleep on the reading is woken when
+    // the scheduler next gets round to its processor, which on a busy or virtual machine can
+    // take milliseconds after the reading has ended; the window's first drawing would wait for
+    // that as well.
     const auto giveUp = std::chrono::steady_clock::now() + kAwakeWait;
     while (!FEnded.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::yield();
     }
-    FReading.get();
+    FDone.get();
+}
+
+StartupLoad::StartupLoad(QString languageFile, QString programFolder)
+    : FDM(std::make_unique<TDM>(TDM::Unloaded{})),
+      FSettings([this, file = std::move(languageFile)] {
+          FDM->Load();
+          FLanguages = uikit::TnxLanguage::ReadProgramLanguages(file);
+      }),
+      // The first picture read asks every image plugin for its formats, a scan of the plugin
+      // folder: on this thread, not the window's.
+      FCursors([this, folder = std::move(programFolder)] {
+          FCursorFiles = uikit::ReadWindowCursorFiles(folder);
+      }) {}
+
+StartupLoad::~StartupLoad() = default;
+
+void StartupLoad::Await() {
+    FSettings.Await();
 }
 
 uikit::ProgramLanguages StartupLoad::TakeLanguages() {
     Await();
     return std::exchange(FLanguages, {});
+}
+
+uikit::WindowCursorFiles StartupLoad::TakeCursorFiles() {
+    FCursors.Await();
+    return std::exchange(FCursorFiles, {});
 }
 
 } // namespace tzgm::config

@@ -49,6 +49,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 #include <algorithm>
 #include <cstring>
 
@@ -120,7 +122,9 @@ TqdGMConfigMain::TqdGMConfigMain(TDM& dm, QWidget* parent)
 TqdGMConfigMain::TqdGMConfigMain(TDM& dm, Components components, QWidget* parent)
     : uikit::TnxBorderlessWindow(parent), FDM(dm), FCommand(std::move(components.command)),
       FPointer(std::move(components.pointer)), FProgramFolder(std::move(components.programFolder)),
-      FStartMonitor(components.startMonitor), FStartupProblemsBefore(StartupProblems().size()) {
+      FStartMonitor(components.startMonitor),
+      FAwaitCursorFiles(std::move(components.awaitCursorFiles)),
+      FStartupProblemsBefore(StartupProblems().size()) {
     if (!FCommand) {
         FCommand = std::make_unique<TnxSTDCommand>();
     }
@@ -398,10 +402,11 @@ void TqdGMConfigMain::ApplyLanguage() {
 }
 
 void TqdGMConfigMain::LoadCursors() {
-    FHandCursor = uikit::ProgramCursor(ProgramFolder(), QStringLiteral("image/hand.cur"),
-                                       Qt::PointingHandCursor);
-    FArrowCursor =
-        uikit::ProgramCursor(ProgramFolder(), QStringLiteral("image/attack.cur"), Qt::ArrowCursor);
+    const uikit::WindowCursorFiles files = FAwaitCursorFiles
+                                               ? std::exchange(FAwaitCursorFiles, {})()
+                                               : uikit::ReadWindowCursorFiles(ProgramFolder());
+    FHandCursor = uikit::ProgramCursor(files.Hand, Qt::PointingHandCursor);
+    FArrowCursor = uikit::ProgramCursor(files.Arrow, Qt::ArrowCursor);
     setCursor(FArrowCursor);
     for (uikit::TvgBitmapStateButton* b : FTabButtons) {
         b->setCursor(FHandCursor);

@@ -19,6 +19,7 @@
 
 #include "uikit/controls/borderless_window.h"
 #include "uikit/language/program_languages.h"
+#include "uikit/skin/cursor_files.h"
 
 #include <QCursor>
 #include <QStringList>
@@ -90,6 +91,9 @@ public:
         // calls this once, before it first reads either, for the file's languages
         // (languageFile is then not read).
         std::function<uikit::ProgramLanguages()> awaitStartupData;
+        // Set when the cursor files are being read on another thread: called once, when the
+        // window takes its cursors (the files are then not read here).
+        std::function<uikit::WindowCursorFiles()> awaitCursorFiles;
     };
 
     explicit TqdGMConfigMain(TDM& dm, QWidget* parent = nullptr);
@@ -182,6 +186,8 @@ private:
     std::shared_ptr<platform::PointerSettings> FPointer;
     QString FProgramFolder;
     bool FStartMonitor = true;
+    // Until the cursors are taken, when the cursor files are read on another thread.
+    std::function<uikit::WindowCursorFiles()> FAwaitCursorFiles;
     std::unique_ptr<TApplySequence> FApply;
     std::unique_ptr<platform::WindowMessageServer> FServer;
 

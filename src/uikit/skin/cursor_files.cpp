@@ -13,16 +13,20 @@ namespace tzgm::uikit {
 
 namespace {
 
-std::optional<QCursor> refused(QString* Error, const QString& Reason) {
+std::optional<CursorPicture> refused(QString* Error, const QString& Reason) {
     if (Error) {
         *Error = Reason;
     }
     return std::nullopt;
 }
 
+QCursor CursorOf(const CursorPicture& Picture) {
+    return QCursor(QPixmap::fromImage(Picture.Image), Picture.HotSpot.x(), Picture.HotSpot.y());
+}
+
 } // namespace
 
-std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error) {
+std::optional<CursorPicture> ReadCursorPicture(const QString& Path, QString* Error) {
     // Read through the one file reader: the image reader would open a pipe and wait on it.
     platform::FileReadResult file = platform::readFile(Path, 1, kMaxCursorFileBytes);
     if (!file.ok()) {
@@ -71,20 +75,46 @@ std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error) {
     if (!okY || y < 0 || y >= image.height()) {
         y = 0;
     }
-    return QCursor(QPixmap::fromImage(image), x, y);
+    return CursorPicture{image, QPoint(x, y)};
+}
+
+std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error) {
+    const std::optional<CursorPicture> picture = ReadCursorPicture(Path, Error);
+    if (!picture) {
+        return std::nullopt;
+    }
+    return CursorOf(*picture);
+}
+
+ProgramCursorFile ReadProgramCursorFile(const QString& Folder, const QString& FileName) {
+    ProgramCursorFile file;
+    file.Path = QDir(Folder).filePath(FileName);
+    QString error;
+    file.Picture = ReadCursorPicture(file.Path, &error);
+    // Without the file the standard cursor is meant; a file there that cannot be used is not.
+    if (!file.Picture && QFileInfo::exists(file.Path)) {
+        file.Problem = error;
+    }
+    return file;
+}
+
+QCursor ProgramCursor(const ProgramCursorFile& File, Qt::CursorShape Fallback) {
+    if (File.Picture) {
+        return CursorOf(*File.Picture);
+    }
+    if (!File.Problem.isEmpty()) {
+        ReportStartupProblem(File.Problem + QStringLiteral(" The standard cursor is used."));
+    }
+    return QCursor(Fallback);
 }
 
 QCursor ProgramCursor(const QString& Folder, const QString& FileName, Qt::CursorShape Fallback) {
-    const QString path = QDir(Folder).filePath(FileName);
-    QString error;
-    if (auto cursor = LoadCursorFile(path, &error)) {
-        return *cursor;
-    }
-    // Without the file the standard cursor is meant; a file there that cannot be used is not.
-    if (QFileInfo::exists(path)) {
-        ReportStartupProblem(error + QStringLiteral(" The standard cursor is used."));
-    }
-    return QCursor(Fallback);
+    return ProgramCursor(ReadProgramCursorFile(Folder, FileName), Fallback);
+}
+
+WindowCursorFiles ReadWindowCursorFiles(const QString& Folder) {
+    return {ReadProgramCursorFile(Folder, QStringLiteral("image/hand.cur")),
+            ReadProgramCursorFile(Folder, QStringLiteral("image/attack.cur"))};
 }
 
 } // namespace tzgm::uikit

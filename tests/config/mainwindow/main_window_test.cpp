@@ -57,8 +57,8 @@ protected:
               return answer;
           }) {}
 
-    void create(TDM* data = nullptr,
-                std::function<uikit::ProgramLanguages()> awaitStartupData = {}) {
+    void create(TDM* data = nullptr, std::function<uikit::ProgramLanguages()> awaitStartupData = {},
+                std::function<uikit::WindowCursorFiles()> awaitCursorFiles = {}) {
         auto command =
             std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
         tzgm::test::useFakeDevice(*command, device);
@@ -69,6 +69,7 @@ protected:
         components.programFolder = dir.path();
         components.startMonitor = false;
         components.awaitStartupData = std::move(awaitStartupData);
+        components.awaitCursorFiles = std::move(awaitCursorFiles);
         window = std::make_unique<TqdGMConfigMain>(data ? *data : dm, std::move(components));
         window->show();
     }
@@ -515,11 +516,17 @@ TEST_F(MainWindowTest, AWindowBuiltWhileItsDataIsReadOnAThreadShowsIt) {
     for (const QString& file : {builtLanguages, broken}) {
         SCOPED_TRACE(file.toStdString());
         questions.clear();
-        StartupLoad loading(file);
-        create(&loading.DataModule(), [&loading] { return loading.TakeLanguages(); });
+        StartupLoad loading(file, QStringLiteral(TZGM_BIN_DIR));
+        create(
+            &loading.DataModule(), [&loading] { return loading.TakeLanguages(); },
+            [&loading] { return loading.TakeCursorFiles(); });
         const bool translated = file == builtLanguages;
         EXPECT_EQ(control("BSBTNAPPLY")->text(),
                   translated ? QStringLiteral("应用") : QStringLiteral("APPLY"));
+        // The cursors of the folder the thread read, not of the window's own (which has none).
+        if (QFile::exists(QStringLiteral(TZGM_BIN_DIR "/image/attack.cur"))) {
+            EXPECT_EQ(window->cursor().hotSpot(), QPoint(3, 2));
+        }
         if (!translated) {
             ASSERT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
             EXPECT_TRUE(questions[0].contains('"' + broken + "\" is a folder"));
