@@ -4,7 +4,8 @@
 # first drawing (DAMAGE) into the program's first top-level window at least 300 px wide. The
 # two are launched in turn, round after round (default 11 rounds), under one Xvfb; the
 # medians, their ratio and tzGMConfig's resident memory one second after its first drawing
-# are printed. Goals: ratio at most 1.3, resident memory at most 38 MB.
+# are printed, and how much processor time the host took from this machine meanwhile (on a
+# virtual machine). Goals: ratio at most 1.3, resident memory at most 38 MB.
 #
 # The registry is made by a first start that is not counted (it writes the default settings
 # block), as every later start of a user finds it; each run gets a fresh runtime folder, and
@@ -45,8 +46,14 @@ def one(path):
             raise SystemExit(f"{path}: no window drawn ({out.stdout.strip()})")
         return float(fields[1]), int(fields[3]) / 1024.0
 
+def cpu_ticks():
+    # user nice system idle iowait irq softirq steal, summed over the processors
+    with open("/proc/stat") as stat:
+        return [int(v) for v in stat.readline().split()[1:9]]
+
 one(config)  # creates the registry; also warms the file cache for both
 one(bare)
+ticks_before = cpu_ticks()
 samples = {"bare": [], "config": []}
 for _ in range(rounds):
     samples["bare"].append(one(bare))
@@ -65,6 +72,13 @@ ratios = sorted(cr[0] / br[0] for br, cr in zip(samples["bare"], samples["config
 print(f"tzGMConfig / bare window: {c[0] / b[0]:.2f} (median of round ratios "
       f"{statistics.median(ratios):.2f}; goal <= 1.3), {rounds} rounds; "
       f"resident {c[1]:.1f} MB (goal <= 38)")
+# On a virtual machine the host may hold its processors back ("steal"): starts then take
+# longer and vary more, so a run's figures are read together with this one.
+spent = [after - before for after, before in zip(cpu_ticks(), ticks_before)]
+busy = spent[0] + spent[1] + spent[2] + spent[5] + spent[6]
+print(f"processor time the host held back while this machine had work (steal): "
+      f"{100.0 * spent[7] / max(1, busy + spent[7]):.0f} % ({spent[7]} ticks against "
+      f"{busy} of work)")
 PY
 )
 
