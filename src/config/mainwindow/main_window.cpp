@@ -49,10 +49,9 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <utility>
-
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tzgm::config {
 namespace {

@@ -87,12 +87,12 @@ std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error) {
 }
 
 ProgramCursorFile ReadProgramCursorFile(const QString& Folder, const QString& FileName) {
+    const QString path = QDir(Folder).filePath(FileName);
     ProgramCursorFile file;
-    file.Path = QDir(Folder).filePath(FileName);
     QString error;
-    file.Picture = ReadCursorPicture(file.Path, &error);
+    file.Picture = ReadCursorPicture(path, &error);
     // Without the file the standard cursor is meant; a file there that cannot be used is not.
-    if (!file.Picture && QFileInfo::exists(file.Path)) {
+    if (!file.Picture && QFileInfo::exists(path)) {
         file.Problem = error;
     }
     return file;

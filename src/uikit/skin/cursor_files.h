@@ -30,7 +30,6 @@ std::optional<QCursor> LoadCursorFile(const QString& Path, QString* Error = null
 
 // One cursor file of a program folder ("image/hand.cur" under the folder), as read.
 struct ProgramCursorFile {
-    QString Path;
     std::optional<CursorPicture> Picture;
     // Why there is no picture; empty when there is no file either.
     QString Problem;
