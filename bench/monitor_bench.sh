@@ -17,7 +17,8 @@
 #     each, so the headline figures come from the first run.
 # --idle 5 --events 50 makes a short run. Needs Xvfb and trayer (scripts/setup-deps.sh) and
 # python3 for the latency probe. Other work on the machine shows in the percentiles: note the
-# load (printed first).
+# load (printed first) and, on a virtual machine, the processor time the host held back during
+# the latency run (printed after it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TZGM_BUILD_DIR:-$root/build-bench}
@@ -127,7 +128,17 @@ if ! command -v python3 >/dev/null; then
     exit 0
 fi
 probe=$root/bench/monitor_latency_probe.py
+# Busy and stolen processor ticks over all processors: on a virtual machine the host may hold
+# its processors back ("steal"), and every wake-up along the path can wait for it.
+cpu_ticks() { awk '/^cpu /{print $2 + $3 + $4 + $7 + $8, $9}' /proc/stat; }
+before=$(cpu_ticks)
 python3 "$probe" "$control" "$calls" "$events"
+read -r busy_after steal_after <<<"$(cpu_ticks)"
+read -r busy_before steal_before <<<"$before"
+busy=$((busy_after - busy_before))
+steal=$((steal_after - steal_before))
+echo "processor time the host held back meanwhile (steal):" \
+    "$((100 * steal / (busy + steal > 0 ? busy + steal : 1))) % ($steal ticks against $busy of work)"
 if [ "$breakdown" = yes ]; then
     stop_programs
     export QT_LOGGING_RULES="tzgm.eventpath.debug=true"
