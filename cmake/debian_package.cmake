@@ -25,11 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time (platform/runtime/system_library.h), where dpkg-shlibdeps cannot see them;
-# what it finds is added after these.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0")
+# Loaded at run time (platform/runtime/system_library.h), where dpkg-shlibdeps cannot see it;
+# what it finds is added after this.
 if(UDEV_FOUND)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libudev1")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libudev1")
 endif()
 # What lies in /etc belongs to the administrator: an edited or removed autostart entry stays so
 # through upgrades.

@@ -1,7 +1,9 @@
 #pragma once
 // A system library loaded when it is first needed instead of with the program: every library
 // a program is linked with is mapped and has its symbols bound before main() runs, which a
-// start pays for even when the library serves only later, or on another thread.
+// start pays for even when the library serves only later. Loading one while the process's
+// other threads run makes them all drop their address translations, so this suits libraries
+// a start does without, not those it needs on another thread at once.
 #include <QString>
 
 namespace tzgm::platform {

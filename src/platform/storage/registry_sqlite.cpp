@@ -1,10 +1,9 @@
 #include "platform/storage/registry_sqlite.h"
 
-#include "platform/storage/sqlite_library.h"
-
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <utility>
@@ -12,11 +11,6 @@
 namespace tzgm::platform {
 
 namespace {
-
-// The library's functions, once a database is open (opening one loads them).
-const SqliteLibrary& sqlite() {
-    return *SqliteLibrary::get();
-}
 
 // Long enough to ride out the other program's save, short enough that a stuck peer is noticed.
 constexpr int kBusyTimeoutMs = 5000;
@@ -30,32 +24,32 @@ constexpr const char* kSchema =
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
-        if (sqlite().prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
             stmt_ = nullptr;
         }
     }
-    ~Statement() { sqlite().finalize(stmt_); }
+    ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     bool ok() const { return stmt_ != nullptr; }
     void bind(int index, const QString& text) {
         const QByteArray utf8 = text.toUtf8();
-        sqlite().bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
-                           SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
     }
-    void bind(int index, std::int64_t number) { sqlite().bind_int64(stmt_, index, number); }
+    void bind(int index, std::int64_t number) { sqlite3_bind_int64(stmt_, index, number); }
     void bind(int index, const QByteArray& blob) {
         // An empty QByteArray has a null pointer, which SQLite would store as NULL.
         static const char empty = 0;
-        sqlite().bind_blob(stmt_, index, blob.isEmpty() ? &empty : blob.constData(),
-                           static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(stmt_, index, blob.isEmpty() ? &empty : blob.constData(),
+                          static_cast<int>(blob.size()), SQLITE_TRANSIENT);
     }
-    int step() { return sqlite().step(stmt_); }
-    std::int64_t integer(int column) { return sqlite().column_int64(stmt_, column); }
+    int step() { return sqlite3_step(stmt_); }
+    std::int64_t integer(int column) { return sqlite3_column_int64(stmt_, column); }
     QByteArray blob(int column) {
-        const void* data = sqlite().column_blob(stmt_, column);
-        const int size = sqlite().column_bytes(stmt_, column);
+        const void* data = sqlite3_column_blob(stmt_, column);
+        const int size = sqlite3_column_bytes(stmt_, column);
         return QByteArray(static_cast<const char*>(data), size);
     }
 
@@ -64,7 +58,7 @@ private:
 };
 
 bool execute(sqlite3* db, const char* sql) {
-    return sqlite().exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // What to do about a registry database that is damaged or is no database at all.
@@ -103,7 +97,7 @@ public:
     }
     void drop() {
         if (db_ != nullptr) {
-            sqlite().close_v2(db_);
+            sqlite3_close_v2(db_);
             db_ = nullptr;
         }
     }
@@ -171,7 +165,7 @@ void SqliteRegistryKey::close() {
     // The connection stays with the thread for the next key, unless this key opened it and
     // could not take it into use.
     if (db_ != nullptr && !threadConnection().holds(db_)) {
-        sqlite().close_v2(db_);
+        sqlite3_close_v2(db_);
     }
     db_ = nullptr;
     open_ = false;
@@ -180,13 +174,13 @@ void SqliteRegistryKey::close() {
 RegistryStatus SqliteRegistryKey::fail(const char* what) {
     lastError_ = QString::fromUtf8(what);
     if (db_ != nullptr) {
-        lastError_ += QStringLiteral(": ") + QString::fromUtf8(sqlite().errmsg(db_));
+        lastError_ += QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_));
     }
     return RegistryStatus::Failed;
 }
 
 RegistryStatus SqliteRegistryKey::failDatabase(const char* what) {
-    const int code = db_ != nullptr ? sqlite().errcode(db_) & 0xFF : SQLITE_CANTOPEN;
+    const int code = db_ != nullptr ? sqlite3_errcode(db_) & 0xFF : SQLITE_CANTOPEN;
     if (threadConnection().holds(db_)) {
         // A file that fails as a database is opened anew at the next key, after the user
         // has had a chance to move it away.
@@ -212,7 +206,7 @@ RegistryStatus SqliteRegistryKey::failDatabase(const char* what) {
     }
     lastError_ = QStringLiteral("the registry database \"%1\" %2 (%3); %4")
                      .arg(registryDatabasePath(), QString::fromLatin1(what),
-                          db_ != nullptr ? QString::fromUtf8(sqlite().errmsg(db_))
+                          db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_))
                                          : QStringLiteral("out of memory"),
                           advice);
     return RegistryStatus::Failed;
@@ -301,17 +295,11 @@ RegistryStatus SqliteRegistryKey::openDatabase(const QString& file) {
         return RegistryStatus::Failed;
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QString missing;
-    if (SqliteLibrary::get(&missing) == nullptr) {
-        lastError_ =
-            QStringLiteral("the registry database \"%1\" cannot be opened: %2").arg(file, missing);
-        return RegistryStatus::Failed;
-    }
-    if (sqlite().open_v2(QFile::encodeName(file).constData(), &db_,
-                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         return failDatabase("cannot be opened");
     }
-    sqlite().busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // Switching to WAL needs a moment of exclusive access; when the other program holds the
     // database at that instant the switch is left to the next open, and nothing is lost.
     execute(db_, "PRAGMA journal_mode=WAL");
@@ -402,7 +390,7 @@ RegistryStatus SqliteRegistryKey::deleteValue(const QString& name) {
     if (!runOnKey("DELETE FROM reg_values WHERE key = ?1 AND name = ?2", &name)) {
         return fail("cannot delete the value");
     }
-    return sqlite().changes(db_) > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;
+    return sqlite3_changes(db_) > 0 ? RegistryStatus::Ok : RegistryStatus::NotFound;
 }
 
 std::unique_ptr<RegistryKey> createRegistryKey() {
