@@ -4,8 +4,11 @@
 #include "uikit/controls/image_view.h"
 #include "uikit/controls/state_button.h"
 #include "uikit/controls/text_label.h"
+#include "uikit/controls/window_buffer.h"
 
+#include <QBackingStore>
 #include <QDialog>
+#include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -120,6 +123,33 @@ TEST(BorderlessWindow, CentringOnTheScreenAndOnAWindow) {
     dialog.resize(100, 80);
     CentreOn(&dialog, &main);
     EXPECT_LE((dialog.geometry().center() - main.geometry().center()).manhattanLength(), 2);
+}
+
+TEST(WindowBuffer, TheBufferMadeAheadIsTheOneTheWindowIsDrawnInto) {
+    QWidget window;
+    window.setFixedSize(120, 80);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0xC0, 0x20, 0x30));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+
+    std::jthread pages = PrepareWindowBuffer(window);
+    ASSERT_NE(window.windowHandle(), nullptr);
+    ASSERT_NE(window.backingStore(), nullptr);
+    EXPECT_EQ(window.backingStore()->size(), window.size());
+    const auto* made = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    ASSERT_NE(made, nullptr);
+    const uchar* madeBits = made->constBits();
+    EXPECT_TRUE(pages.joinable());
+    pages.join();
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The first drawing kept the buffer: a second one would have left the faulted pages unused.
+    const auto* drawn = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->constBits(), madeBits);
+    EXPECT_EQ(drawn->pixelColor(60, 40), QColor(0xC0, 0x20, 0x30));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/programs/named_mutex.h"
 #include "platform/programs/termination_signals.h"
 #include "platform/programs/window_message_server.h"
+#include "uikit/controls/window_buffer.h"
 #include "uikit/language/nx_language.h"
 #include "uikit/theme/theme.h"
 
@@ -97,6 +98,9 @@ int RunConfigProgram(int argc, char** argv) {
         frame.moveCenter(screen->availableGeometry().center());
         window.move(frame.topLeft());
     }
+    // The window's pixel buffer, made now: its pages are faulted in on another thread while
+    // show() waits on the display server, instead of one by one under the first drawing.
+    const std::jthread bufferPages = uikit::PrepareWindowBuffer(window);
     window.show();
     LogStartupStage("shown");
     const int code = app.exec();
