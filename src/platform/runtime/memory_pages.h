@@ -1,7 +1,8 @@
 #pragma once
 // Pages of a writable mapping put in place before they are written: a page of a fresh mapping
 // is found and cleared by the kernel on its first touch, which stops the thread that touches
-// it. Done ahead, on a thread that would wait anyway, the writer finds them there.
+// it. Done ahead on another thread while the writer is busy or waiting elsewhere, the writer
+// finds them there.
 #include <cstddef>
 
 namespace tzgm::platform {
