@@ -389,19 +389,22 @@ TnxMenuItemsEx* TnxMenuBox::OpenRow(const TnxMenuBoxItem* Row) {
     if (!level) {
         return nullptr;
     }
+    const int position = IndexOf(Row);
+    TnxMenuItemsEx* own = (Row && Row->IsExtender() && position >= 0 && position < level->Count() &&
+                           level->Items(position)->HasSubItems())
+                              ? level->Items(position)->SubItems()
+                              : nullptr;
     for (int i = 0; i < level->Count(); ++i) {
-        if (level->Items(i)->HasSubItems()) {
+        if (level->Items(i)->HasSubItems() && level->Items(i)->SubItems() != own) {
             level->Items(i)->SubItems()->CloseAll();
         }
     }
-    const int position = IndexOf(Row);
-    if (!Row || !Row->IsExtender() || position < 0 || position >= level->Count() ||
-        !level->Items(position)->HasSubItems()) {
-        return nullptr;
+    // A level already open (the keys opened it, the pointer now comes onto its row) stays as
+    // it is, with the row the keys stand on in it.
+    if (own && !own->IsOpen()) {
+        own->Popup(window(), RowGlobalRect(Row), TvgPlacement::Right);
     }
-    TnxMenuItemsEx* sub = level->Items(position)->SubItems();
-    sub->Popup(window(), RowGlobalRect(Row), TvgPlacement::Right);
-    return sub;
+    return own;
 }
 
 void TnxMenuBox::MouseUp(Qt::MouseButton Button, QPointF Point) {
