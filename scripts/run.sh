@@ -101,10 +101,12 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # The virtual mouse serves the default device name of config.ini unless a real one is there.
+# It runs in a session of its own, so that Ctrl+C in the terminal does not take it away before
+# the programs that use it have ended.
 if "$bin/tzgm-vmouse" plug >/dev/null 2>&1; then
     echo "A virtual mouse is already running."
 else
-    "$bin/tzgm-vmouse" &
+    setsid "$bin/tzgm-vmouse" &
     vmouse_pid=$!
     echo "Started the virtual mouse (pid $vmouse_pid)."
 fi
