@@ -8,6 +8,7 @@
 #include "platform/programs/window_handle.h"
 #include "platform/programs/window_message_server.h"
 #include "support/child_process.h"
+#include "support/display_with_tray.h"
 #include "support/prerequisites.h"
 #include "support/registry_fixture.h"
 #include "support/scoped_environment.h"
@@ -27,6 +28,7 @@
 using namespace std::chrono_literals;
 using namespace tzgm;
 using tzgm::test::ChildProcess;
+using tzgm::test::DisplayWithTray;
 using tzgm::test::kReadLine;
 using tzgm::test::kTableLine;
 using tzgm::test::VmouseProcess;
@@ -198,82 +200,6 @@ TEST_F(MonitorE2E, EndedOrKilledMonitorLeavesNothingThatStopsTheNext) {
     EXPECT_TRUE(WaitForCount(kTableLine, tables + 1));
     EXPECT_TRUE(third.running());
 }
-
-// A display of its own with a tray in it: Xvfb and trayer, as the desktop would have them.
-class DisplayWithTray {
-public:
-    bool Start(QString* why) {
-        const QString xvfb = test::findTool(QStringLiteral("Xvfb"));
-        const QString trayer = test::findTool(QStringLiteral("trayer"));
-        const QString xwininfo = test::findTool(QStringLiteral("xwininfo"));
-        if (xvfb.isEmpty() || trayer.isEmpty() || xwininfo.isEmpty()) {
-            *why = QStringLiteral("Xvfb, trayer or xwininfo is not installed");
-            return false;
-        }
-        // -displayfd 1: Xvfb picks a free display and writes its number on its output, after
-        // any complaints about the displays it found taken.
-        if (!server_.start(
-                xvfb, {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"})) {
-            *why = QStringLiteral("Xvfb did not start");
-            return false;
-        }
-        QString number;
-        const bool numbered = waitUntil(
-            [&] {
-                server_.waitForOutput(QStringLiteral("\u0001"), 50); // reads what has come
-                for (const QString& line : server_.output().split('\n')) {
-                    bool isNumber = false;
-                    line.trimmed().toInt(&isNumber);
-                    if (isNumber) {
-                        number = line.trimmed();
-                        return true;
-                    }
-                }
-                return false;
-            },
-            20s);
-        if (!numbered) {
-            *why = QStringLiteral("Xvfb gave no display: ") + server_.output();
-            return false;
-        }
-        display_ = std::make_unique<test::ScopedEnvironmentVariable>(
-            "DISPLAY", (QStringLiteral(":") + number).toUtf8());
-        platform_ =
-            std::make_unique<test::ScopedEnvironmentVariable>("QT_QPA_PLATFORM", QByteArray("xcb"));
-        // Qt's X11 platform keeps D-Bus buffers to the end, in our programs as in any other.
-        leaks_ = std::make_unique<test::ScopedEnvironmentVariable>(
-            "LSAN_OPTIONS", QByteArray("suppressions=" TZGM_SOURCE_DIR "/tests/lsan.supp"));
-        if (!tray_.start(trayer, {"--SetDockType", "false"})) {
-            *why = QStringLiteral("trayer did not start");
-            return false;
-        }
-        // The tray is there once its panel window exists.
-        const bool up = waitUntil(
-            [&] {
-                QString tree;
-                test::runProgram(xwininfo, {"-root", "-tree"}, 5000, &tree);
-                return tree.contains(QStringLiteral("\"panel\""));
-            },
-            20s);
-        if (!up) {
-            *why = QStringLiteral("trayer shows no panel: ") + tray_.output();
-        }
-        return up;
-    }
-    ~DisplayWithTray() {
-        tray_.terminate();
-        tray_.waitForExit(5000);
-        server_.terminate();
-        server_.waitForExit(5000);
-    }
-
-private:
-    ChildProcess server_;
-    ChildProcess tray_;
-    std::unique_ptr<test::ScopedEnvironmentVariable> display_;
-    std::unique_ptr<test::ScopedEnvironmentVariable> platform_;
-    std::unique_ptr<test::ScopedEnvironmentVariable> leaks_;
-};
 
 TEST_F(MonitorE2E, UnderXWithATrayTheIconIsShownAndTheMouseServed) {
     DisplayWithTray desktop;

@@ -161,9 +161,10 @@ int runProgram(const QString& program, const QStringList& args, int timeoutMs, Q
     return code;
 }
 
-void terminateProgramsOf(const QString& executable, const QString& runtimeDir) {
+QList<pid_t> programsOf(const QString& executable, const QString& runtimeDir) {
     const QByteArray wanted = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtimeDir);
     const QString program = QFileInfo(executable).canonicalFilePath();
+    QList<pid_t> found;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isPid = false;
         const int pid = entry.toInt(&isPid);
@@ -173,8 +174,15 @@ void terminateProgramsOf(const QString& executable, const QString& runtimeDir) {
         }
         QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
         if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(wanted)) {
-            ::kill(pid, SIGTERM);
+            found << pid;
         }
+    }
+    return found;
+}
+
+void terminateProgramsOf(const QString& executable, const QString& runtimeDir) {
+    for (const pid_t pid : programsOf(executable, runtimeDir)) {
+        ::kill(pid, SIGTERM);
     }
 }
 

@@ -3,6 +3,7 @@
 // way ThreadSanitizer cannot follow, after which it misreads the test's own locking; fork is
 // a call it knows.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <sys/types.h>
@@ -26,6 +27,7 @@ public:
     // signal or still runs.
     int waitForExit(int timeoutMs);
     void sendSignal(int signal);
+    pid_t pid() const { return pid_; }
     void terminate();
     void kill();
     // All output read so far.
@@ -47,8 +49,11 @@ private:
 int runProgram(const QString& program, const QStringList& args, int timeoutMs,
                QString* output = nullptr);
 
-// Sends SIGTERM to every process of `executable` that serves the runtime folder runtimeDir: a
-// program another program started is not our child, and only the one of this test may end.
+// The processes of `executable` that serve the runtime folder runtimeDir (their
+// XDG_RUNTIME_DIR): a program another program started is not our child, and only the one of
+// this test counts.
+QList<pid_t> programsOf(const QString& executable, const QString& runtimeDir);
+// Sends SIGTERM to each of them.
 void terminateProgramsOf(const QString& executable, const QString& runtimeDir);
 
 } // namespace tzgm::test

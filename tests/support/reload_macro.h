@@ -20,6 +20,7 @@ namespace tzgm::test {
 inline constexpr int kReloadKey = 65;
 
 // Records it in the open manager through the fake hook library and closes the manager with OK.
+// Add Delay is on for a new macro, so the gap becomes the delay.
 inline void recordReloadMacro(QDialog& manager, FakeInputHookLoader& hooks) {
     child<QAbstractButton>(manager, "BSBTNNEW").click();
     auto& name = child<QLineEdit>(manager, "TextMacroName");
@@ -27,7 +28,6 @@ inline void recordReloadMacro(QDialog& manager, FakeInputHookLoader& hooks) {
     QTest::keyClick(&name, Qt::Key_Return);
     child<QAbstractButton>(manager, "BtnMacroLoop").click();
     child<QSpinBox>(manager, "BoxMacroLoop").setValue(2);
-    child<QAbstractButton>(manager, "BtnAutoDelay").click(); // a new macro adds no delays
     child<QAbstractButton>(manager, "BtnMacroRecord").click();
     hooks.library()->key(kReloadKey, true, 1000);
     hooks.library()->key(kReloadKey, false, 1300);

@@ -81,8 +81,7 @@ TFrmMacro::TFrmMacro(QWidget* owner)
     };
 
     // FormCreate: nothing to edit until a macro is chosen.
-    PanelMaroEdit->setEnabled(false);
-    BSBTNDELETE->setEnabled(false);
+    showNoMacro();
 }
 
 TFrmMacro::~TFrmMacro() {
@@ -144,7 +143,9 @@ void TFrmMacro::buildForm() {
         const bool chosen = selectedMacroRow() >= 0;
         PanelMaroEdit->setEnabled(chosen);
         BSBTNDELETE->setEnabled(chosen);
-        if (chosen) {
+        if (!chosen) {
+            showNoMacro();
+        } else {
             try {
                 ShowSelectedMacro();
             } catch (const std::exception&) {
@@ -280,6 +281,7 @@ void TFrmMacro::LoadMacroList() {
 void TFrmMacro::ShowMacroList() {
     ListBoxMacroList->clear();
     if (FList.Count() == 0) {
+        showNoMacro();
         return;
     }
     for (int i = 0; i < FList.Count(); ++i) {
@@ -293,10 +295,19 @@ void TFrmMacro::ShowMacroList() {
         ListBoxMacroList->setCurrentRow(current);
     } else {
         ListBoxMacroList->clearSelection();
+        showNoMacro();
     }
     if (current >= 0) {
         ShowMacroEvents(FList.Macro(current));
     }
+}
+
+void TFrmMacro::showNoMacro() {
+    // Nothing to edit: the options wait for a macro, and Add Delay shows the setting a new
+    // macro starts with, so the first recording into it has the delays the box showed.
+    PanelMaroEdit->setEnabled(false);
+    BSBTNDELETE->setEnabled(false);
+    BtnAutoDelay->setChecked(true);
 }
 
 int TFrmMacro::selectedMacroRow() const {

@@ -80,6 +80,7 @@ private:
     TMACROKEYINFO* currentRecord();
     int selectedEventRow() const;
     int selectedMacroRow() const;
+    void showNoMacro();
     void selectEventRow(int row);
     void addEventRow(int position, MacroRowKind kind, const QString& text);
     bool delayEditorKeyPress(QKeyEvent& event);

@@ -65,6 +65,7 @@ MacroWorkingList::NewResult MacroWorkingList::NewMacro(const QString& name) {
     TMACROKEYINFO macro;
     std::memset(&macro, 0, sizeof macro);
     SetMacroName(macro, capped);
+    macro.nAutoAddDelay = 1;
     macro.nMacroIndex = static_cast<Word>(Count());
     FList.push_back(macro);
     FCurrentMacro = Count() - 1;

@@ -43,8 +43,9 @@ public:
     // Any value that names no macro means none (-1).
     void SetCurrentMacro(int position) { FCurrentMacro = IsPosition(position) ? position : -1; }
 
-    // A new macro without events under the capped name, made current; an existing name (same
-    // case) is chosen instead; an empty name creates nothing; the 21st is refused.
+    // A new macro without events under the capped name, made current, with Add Delay on (what
+    // the manager shows before any macro is chosen); an existing name (same case) is chosen
+    // instead; an empty name creates nothing; the 21st is refused.
     NewResult NewMacro(const QString& name);
     // Removes the macro; the last remaining one becomes current (-1 when none remains).
     bool DeleteMacro(int position);

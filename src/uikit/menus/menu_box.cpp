@@ -369,30 +369,42 @@ void TnxMenuBox::MouseDown(Qt::MouseButton Button, QPointF Point) {
 
 void TnxMenuBox::MouseMove(QPointF Point) {
     TnxMenuBoxItem* row = ItemByPoint(Point);
-    if (!row || row == FMoveOverItem) {
+    // A row the keys stand on still opens its level when the pointer comes onto it.
+    if (!row || (row == FMoveOverItem && !FHoverByKeys)) {
         return;
     }
+    FHoverByKeys = false;
     FMoveOverItem = row;
     UpdateHighlights();
     if (window() && window()->cursor().shape() != row->Cursor) {
         window()->setCursor(row->Cursor);
     }
+    if (!OpenRow(row) && window()) {
+        window()->setFocus(Qt::MouseFocusReason);
+    }
+}
+
+TnxMenuItemsEx* TnxMenuBox::OpenRow(const TnxMenuBoxItem* Row) {
     TnxMenuItemsEx* level = FnxMenuItemsEx;
     if (!level) {
-        return;
+        return nullptr;
     }
+    const int position = IndexOf(Row);
+    TnxMenuItemsEx* own = (Row && Row->IsExtender() && position >= 0 && position < level->Count() &&
+                           level->Items(position)->HasSubItems())
+                              ? level->Items(position)->SubItems()
+                              : nullptr;
     for (int i = 0; i < level->Count(); ++i) {
-        if (level->Items(i)->HasSubItems()) {
+        if (level->Items(i)->HasSubItems() && level->Items(i)->SubItems() != own) {
             level->Items(i)->SubItems()->CloseAll();
         }
     }
-    const int position = IndexOf(row);
-    if (row->IsExtender() && position < level->Count() && level->Items(position)->HasSubItems()) {
-        level->Items(position)->SubItems()->Popup(window(), RowGlobalRect(row),
-                                                  TvgPlacement::Right);
-    } else if (window()) {
-        window()->setFocus(Qt::MouseFocusReason);
+    // A level already open (the keys opened it, the pointer now comes onto its row) stays as
+    // it is, with the row the keys stand on in it.
+    if (own && !own->IsOpen()) {
+        own->Popup(window(), RowGlobalRect(Row), TvgPlacement::Right);
     }
+    return own;
 }
 
 void TnxMenuBox::MouseUp(Qt::MouseButton Button, QPointF Point) {
@@ -409,13 +421,23 @@ void TnxMenuBox::MouseUp(Qt::MouseButton Button, QPointF Point) {
     if (!row || !level || row->IsExtender()) {
         return;
     }
-    TnxMenuEx* root = level->RootMenu();
-    const int position = IndexOf(row);
     // Only a left press and release on this same row is a click; any release over a leaf row
     // closes the menu.
-    TnxMenuItemEx* entry = (pressed == row && position >= 0 && position < level->Count())
-                               ? level->Items(position)
-                               : nullptr;
+    CloseMenu(pressed == row ? row : nullptr);
+}
+
+void TnxMenuBox::ChooseRow(const TnxMenuBoxItem* Row) {
+    if (Row && !Row->IsExtender() && FnxMenuItemsEx) {
+        CloseMenu(Row);
+    }
+}
+
+void TnxMenuBox::CloseMenu(const TnxMenuBoxItem* Chosen) {
+    TnxMenuItemsEx* level = FnxMenuItemsEx;
+    TnxMenuEx* root = level->RootMenu();
+    const int position = IndexOf(Chosen);
+    TnxMenuItemEx* entry =
+        (position >= 0 && position < level->Count()) ? level->Items(position) : nullptr;
     root->Items()->CloseAll();
     root->Items()->ResetItemIndex(level);
     if (entry) {
@@ -425,11 +447,13 @@ void TnxMenuBox::MouseUp(Qt::MouseButton Button, QPointF Point) {
 
 void TnxMenuBox::MouseLeave() {
     FMoveOverItem = nullptr;
+    FHoverByKeys = false;
     UpdateHighlights();
 }
 
 void TnxMenuBox::ResetPointerState() {
     FMoveOverItem = nullptr;
+    FHoverByKeys = false;
     FMouseDownItem = nullptr;
     UpdateHighlights();
 }
@@ -487,6 +511,31 @@ bool TnxMenuBox::KeyDown(int Key, const QString& Text) {
     default:
         return false;
     }
+}
+
+void TnxMenuBox::SetHoverIndex(int Index) {
+    TnxMenuBoxItem* row = ItemByIndex(Index);
+    if (row) {
+        ScrollIntoView(row);
+    }
+    FMoveOverItem = row;
+    FHoverByKeys = row != nullptr;
+    UpdateHighlights();
+}
+
+int TnxMenuBox::KeyStartIndex(bool FromEnd) const {
+    if (Count() == 0) {
+        return -1;
+    }
+    if (FItemIndex >= 0) {
+        return FItemIndex;
+    }
+    for (int i = 0; i < Count(); ++i) {
+        if (ItemByIndex(i)->HoldsSelection()) {
+            return i;
+        }
+    }
+    return FromEnd ? Count() - 1 : 0;
 }
 
 void TnxMenuBox::keyPressEvent(QKeyEvent* Event) {

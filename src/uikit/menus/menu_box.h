@@ -121,6 +121,19 @@ public:
     void Wheel(int AngleDeltaY);
     // A key typed into the list; true when the list consumed it.
     bool KeyDown(int Key, const QString& Text);
+
+    // The keyboard's walk through an open menu. The row the keys stand on is shown as the row
+    // under the pointer is, and the pointer takes it over again when it moves onto a row.
+    int HoverIndex() const { return IndexOf(FMoveOverItem); }
+    void SetHoverIndex(int Index);
+    // Where the keys start on this level: the chosen row, else the row on the way to the
+    // chosen entry, else the first row (the last for Up).
+    int KeyStartIndex(bool FromEnd) const;
+    // Closes the sub-levels of this level, then opens the row's own when it has one; returns
+    // the level opened, or none.
+    TnxMenuItemsEx* OpenRow(const TnxMenuBoxItem* Row);
+    // Chooses a leaf row: every level closes, then its entry's click is delivered.
+    void ChooseRow(const TnxMenuBoxItem* Row);
     // The state a hidden list forgets: the pointer is no longer over it.
     void ResetPointerState();
 
@@ -132,6 +145,8 @@ protected:
 private:
     friend class TnxMenuBoxItem;
     void UpdateHighlights();
+    // Closes every level of the menu, then delivers the click on Chosen's entry, if any.
+    void CloseMenu(const TnxMenuBoxItem* Chosen);
     void ScrollIntoView(const TnxMenuBoxItem* Row);
     QRectF ContentArea() const;
     bool UsesCustomParameters() const;
@@ -150,6 +165,7 @@ private:
     TnxMenuItemsEx* FnxMenuItemsEx = nullptr;
     TnxMenuBoxItem* FMoveOverItem = nullptr;
     TnxMenuBoxItem* FMouseDownItem = nullptr;
+    bool FHoverByKeys = false; // FMoveOverItem was set by the keys, not by the pointer
     std::vector<Highlight> FHighlights;
     bool FUpdating = false;
 };

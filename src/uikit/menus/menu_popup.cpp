@@ -127,14 +127,71 @@ void TnxMenuPopup::wheelEvent(QWheelEvent* Event) {
 }
 
 void TnxMenuPopup::keyPressEvent(QKeyEvent* Event) {
-    // No key opens or runs an entry; Escape leaves the menu as a press outside does.
+    // The keys act on the innermost open level, whichever level's window the desktop handed
+    // them to: Up and Down walk its rows, Right (or Enter) opens a row's level and Left closes
+    // the level again, Enter chooses a row, and Escape leaves the menu as a press outside does.
     Event->accept();
-    if (Event->key() == Qt::Key_Escape) {
-        if (TnxMenuEx* menu = Menu()) {
-            menu->Items()->CloseAll();
-        } else {
-            close();
+    TnxMenuEx* menu = Menu();
+    if (!menu) {
+        close();
+        return;
+    }
+    const QList<TnxMenuItemsEx*> levels = menu->OpenLevels();
+    TnxMenuItemsEx* level = levels.isEmpty() ? FLevel : levels.last();
+    TnxMenuBox* box = level->MenuBox();
+    if (!box) {
+        return;
+    }
+    const int count = box->Count();
+    const int hover = box->HoverIndex();
+    TnxMenuBoxItem* row = box->ItemByIndex(hover);
+    switch (Event->key()) {
+    case Qt::Key_Escape:
+        menu->Items()->CloseAll();
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        const bool down = Event->key() == Qt::Key_Down;
+        if (count > 0) {
+            box->SetHoverIndex(hover < 0 ? box->KeyStartIndex(!down)
+                                         : (hover + (down ? 1 : count - 1)) % count);
         }
+        return;
+    }
+    case Qt::Key_Home:
+        box->SetHoverIndex(0);
+        return;
+    case Qt::Key_End:
+        box->SetHoverIndex(count - 1);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!row) {
+            box->SetHoverIndex(box->KeyStartIndex(false));
+        } else if (row->IsExtender()) {
+            if (TnxMenuItemsEx* sub = box->OpenRow(row); sub && sub->MenuBox()) {
+                sub->MenuBox()->SetHoverIndex(sub->MenuBox()->KeyStartIndex(false));
+            }
+        } else if (Event->key() != Qt::Key_Right) {
+            box->ChooseRow(row);
+        }
+        return;
+    case Qt::Key_Left:
+        if (TnxMenuItemEx* owner = level->OwnerItem()) {
+            TnxMenuItemsEx* parent = owner->GetOwner();
+            level->CloseAll();
+            // The keys go on from the row whose level just closed.
+            for (int i = 0; parent && parent->MenuBox() && i < parent->Count(); ++i) {
+                if (parent->Items(i) == owner) {
+                    parent->MenuBox()->SetHoverIndex(i);
+                }
+            }
+        }
+        return;
+    default:
+        return;
     }
 }
 

@@ -2,7 +2,8 @@
 // The window of one menu level. Levels are popup windows, and while popups are open only the
 // topmost one receives the pointer: each level therefore routes what it gets to the level
 // under the pointer (or to the level a button went down on, which keeps the pointer until
-// the release), and a press outside every level closes them all.
+// the release), and a press outside every level closes them all. Keys act on the innermost
+// open level.
 #include <QPointer>
 #include <QWidget>
 

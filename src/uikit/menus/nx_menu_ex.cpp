@@ -392,6 +392,14 @@ void TnxMenuItemsEx::Popup(QWidget* TargetWindow, const QRect& TargetGlobalRect,
     BuildPopup(TargetWindow, TargetGlobalRect);
     TnxMenuPopup* popup = FnxPopup.data();
     const QSize size = popup->size();
+    // A menu meant to open at the pointer but asked for while the pointer is off its target
+    // was opened from the keyboard: it opens beside the target, as a sub-level opens beside
+    // its row, and the keys start on its chosen row.
+    const bool byKeys = Placement == TvgPlacement::Mouse && !TargetGlobalRect.isEmpty() &&
+                        !TargetGlobalRect.contains(QCursor::pos());
+    if (byKeys) {
+        Placement = TvgPlacement::Right;
+    }
     QPoint at;
     switch (Placement) {
     case TvgPlacement::Mouse:
@@ -422,6 +430,9 @@ void TnxMenuItemsEx::Popup(QWidget* TargetWindow, const QRect& TargetGlobalRect,
     FRootMenu->LevelOpened(this);
     popup->show();
     popup->raise();
+    if (byKeys) {
+        popup->MenuBox()->SetHoverIndex(popup->MenuBox()->KeyStartIndex(false));
+    }
 }
 
 // ------------------------------------------------------------------------------------- menu

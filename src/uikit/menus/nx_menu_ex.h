@@ -34,7 +34,8 @@ class TnxMenuItemsEx;
 class TnxMenuPopup;
 
 // Where a level opens relative to its target: at the pointer, beside the target (right) or
-// below it.
+// below it. At the pointer means on the target: with the pointer elsewhere (the menu was
+// opened from the keyboard) the level opens beside the target instead.
 enum class TvgPlacement { Mouse, Right, Bottom };
 
 // (Sender, AMenuItemName, AMenuItemID, ABufferPointer, ASize). Sender is the clicked entry; it

@@ -131,6 +131,50 @@ TEST_F(MacroFormTest, NewNameEnterCreatesAndChoosesTheMacro) {
     EXPECT_EQ(form->WorkingList().Count(), 1);
 }
 
+// Add Delay is the chosen macro's own setting. With no macro it cannot be set and shows what a
+// new macro starts with, so the first recording into a new macro has the delays the box showed.
+TEST_F(MacroFormTest, AddDelayShowsTheChosenMacrosOwnSetting) {
+    open({{"off", {kDownA, kUpA}, 0, 0}, {"on", {kDownA, delayOf(20), kUpA}, 0, 1}}, -1);
+    auto& box = get<QAbstractButton>("BtnAutoDelay");
+    auto& macros = get<QListWidget>("ListBoxMacroList");
+    EXPECT_FALSE(box.isEnabled());
+    for (const int row : {0, 1, 0}) {
+        macros.setCurrentRow(row);
+        EXPECT_TRUE(box.isEnabled()) << row;
+        EXPECT_EQ(box.isChecked(), row == 1) << row;
+    }
+    click("BSBTNDELETE");
+    EXPECT_TRUE(box.isChecked()); // "on" is chosen now
+    macros.setCurrentRow(0);
+    click("BSBTNDELETE");
+    ASSERT_EQ(macros.count(), 0);
+    EXPECT_FALSE(box.isEnabled());
+    EXPECT_TRUE(box.isChecked());
+}
+
+TEST_F(MacroFormTest, TheFirstRecordingAfterNewHasTheDelaysTheBoxShowed) {
+    open({{"off", {}, 0, 0}}, 0);
+    auto& box = get<QAbstractButton>("BtnAutoDelay");
+    ASSERT_FALSE(box.isChecked());
+    get<QListWidget>("ListBoxMacroList").clearSelection();
+    ASSERT_FALSE(box.isEnabled());
+    const bool shown = box.isChecked();
+    EXPECT_TRUE(shown);
+    click("BSBTNNEW");
+    auto& name = get<QLineEdit>("TextMacroName");
+    QTest::keyClicks(&name, "Zoom");
+    QTest::keyClick(&name, Qt::Key_Return);
+    ASSERT_EQ(form->CurrentMacro(), 1);
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_EQ(box.isChecked(), shown);
+    click("BtnMacroRecord");
+    library().key(65, true, 1000);
+    library().key(65, false, 1300);
+    click("BtnMacroRecord");
+    EXPECT_EQ(EventsOf(current()), (EventList{kDownA, delayOf(300), kUpA}));
+    EXPECT_EQ(current().nAutoAddDelay, 1);
+}
+
 TEST_F(MacroFormTest, TheTwentyFirstMacroShowsTheLimit) {
     std::vector<Stored> twenty;
     for (int i = 0; i < 20; ++i) {

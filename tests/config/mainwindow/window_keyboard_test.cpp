@@ -1,6 +1,7 @@
 // The configuration window with the keyboard alone: it opens on its first tab; Tab goes through
 // the tabs, the page shown and the bottom rows before OK, APPLY and CANCEL, also on a page built
-// after the window; Enter and Space press the button that has the focus.
+// after the window; Enter and Space press the button that has the focus; an assignment button's
+// menu opens beside the button and takes its choice from the keys.
 #include "config/mainwindow/main_window.h"
 #include "config/mainwindow/scripted_window.h"
 #include "config/pages/pages_fixture.h"
@@ -8,9 +9,12 @@
 #include "support/named_control.h"
 #include "support/wait_until.h"
 #include "uikit/controls/borderless_window.h"
+#include "uikit/menus/menu_box.h"
+#include "uikit/menus/nx_menu_ex.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -30,6 +34,11 @@ protected:
         window->show();
         window->activateWindow();
         EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    }
+    void type(std::initializer_list<int> keys) {
+        for (const int key : keys) {
+            type(key);
+        }
     }
     void type(int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -84,6 +93,33 @@ TEST_F(WindowKeyboard, EnterAndSpacePressTheFocusedButton) {
     namedControl<QWidget>(*window, "BtnColor")->setFocus(Qt::TabFocusReason);
     type(Qt::Key_Space);
     EXPECT_EQ(stack->currentIndex(), 2);
+}
+
+// Wherever the pointer rests, Enter on an assignment button opens its menu beside the button,
+// on the button's function; the arrows and Enter alone then give the button another one.
+TEST_F(WindowKeyboard, AnAssignmentMenuOpensBesideItsButtonAndTakesItsChoiceFromKeys) {
+    QCursor::setPos(window->geometry().bottomRight() + QPoint(200, 200));
+    auto* button = namedControl<QAbstractButton>(*window, "BtnSet1");
+    auto* menu = window->findChild<uikit::TnxMenuEx*>(QStringLiteral("nxMenuEx1"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(button->text(), QStringLiteral("Click"));
+    button->setFocus(Qt::TabFocusReason);
+    type(Qt::Key_Return);
+    ASSERT_TRUE(menu->Items()->IsOpen());
+    uikit::TnxMenuBox* box = menu->Items()->MenuBox();
+    const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_EQ(menu->Items()->PopupWindow()->x(), place.right() + 1);
+    EXPECT_EQ(box->RowGlobalRect(box->ItemByIndex(0)).top(), place.top());
+    EXPECT_EQ(box->HoverIndex(), 0); // "Click", the button's function
+
+    // Media (the tenth row), then its last entry, Mute.
+    for (int i = 0; i < 9; ++i) {
+        type(Qt::Key_Down);
+    }
+    type({Qt::Key_Right, Qt::Key_End, Qt::Key_Return});
+    EXPECT_FALSE(menu->Items()->IsOpen());
+    EXPECT_TRUE(waitUntil([&] { return button->text() == QStringLiteral("Mute"); }))
+        << button->text().toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "uikit/theme/theme.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QTest>
 
 namespace tzgm::test {
@@ -34,6 +35,8 @@ protected:
         const QByteArray name = QStringLiteral("BtnSet%1").arg(buttonIndex + 1).toLatin1();
         auto* button = namedControl<QAbstractButton>(window, name.constData());
         ASSERT_NE(button, nullptr);
+        // A click comes from the pointer on the button.
+        QCursor::setPos(button->mapToGlobal(button->rect().center()));
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(menu().Items()->IsOpen());
     }
