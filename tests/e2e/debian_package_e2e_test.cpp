@@ -82,15 +82,14 @@ TEST(DebianPackage, BuiltUnderUmask077ItIsOpenToAllRecommendsItsFontsAndHoldsIts
         for (const QString& name : kCommands) {
             programs << Listed(TZGM_INSTALL_PROGRAM_DIR, name);
         }
-        EXPECT_EQ(ListingFaults(listing,
-                                [&](const QString& path) {
-                                    if (path.endsWith(QLatin1Char('/'))) {
-                                        return QStringLiteral("drwxr-xr-x");
-                                    }
-                                    return programs.contains(path) ? QStringLiteral("-rwxr-xr-x")
-                                                                   : QStringLiteral("-rw-r--r--");
-                                }),
-                  QStringList());
+        const QStringList faults = ListingFaults(listing, [&](const QString& path) {
+            if (path.endsWith(QLatin1Char('/'))) {
+                return QStringLiteral("drwxr-xr-x");
+            }
+            return programs.contains(path) ? QStringLiteral("-rwxr-xr-x")
+                                           : QStringLiteral("-rw-r--r--");
+        });
+        EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
         // The listing held the deepest folders and the programs.
         EXPECT_TRUE(
             listing.contains(QLatin1Char(' ') + Listed(TZGM_INSTALL_PROGRAM_DIR, "image/\n")));
@@ -100,13 +99,11 @@ TEST(DebianPackage, BuiltUnderUmask077ItIsOpenToAllRecommendsItsFontsAndHoldsIts
         SCOPED_TRACE("the modes of the control files, which dpkg takes as they are");
         const QString control =
             Shell(QStringLiteral("dpkg-deb --ctrl-tarfile '%1' | tar -tvf -").arg(deb));
-        EXPECT_EQ(ListingFaults(control,
-                                [](const QString& path) {
-                                    return path.endsWith(QLatin1Char('/'))
-                                               ? QStringLiteral("drwxr-xr-x")
-                                               : QStringLiteral("-rw-r--r--");
-                                }),
-                  QStringList());
+        const QStringList faults = ListingFaults(control, [](const QString& path) {
+            return path.endsWith(QLatin1Char('/')) ? QStringLiteral("drwxr-xr-x")
+                                                   : QStringLiteral("-rw-r--r--");
+        });
+        EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_TRUE(control.contains(QStringLiteral(" ./conffiles\n"))) << control.toStdString();
     }
     {

@@ -216,7 +216,8 @@ TEST_F(InstalledSuite, AnInstallUnderUmask077LeavesEveryFolderAndFileOpenToEvery
     for (const QString& name : kCommands) {
         programs << programDir() + QLatin1Char('/') + name;
     }
-    EXPECT_EQ(ModesClosedToOthers(gRoot->path(), programs), QStringList());
+    EXPECT_EQ(ModesClosedToOthers(gRoot->path(), programs).join(QLatin1Char('\n')).toStdString(),
+              "");
     // The walk saw the deepest folders.
     EXPECT_TRUE(S_ISDIR(ModeOf(programDir() + QStringLiteral("/image"))));
     EXPECT_TRUE(S_ISDIR(ModeOf(manDir())));
@@ -284,8 +285,9 @@ TEST_F(InstalledSuite, BothDesktopEntriesPassValidationAndNameWhatIsInstalled) {
               QStringLiteral("tzGMConfig -runauto"));
     // The entry lies in /etc and outlives a removed package: the desktop then passes it over.
     EXPECT_EQ(QStandardPaths::findExecutable(
-                  EntryValue(autostartEntry(), QStringLiteral("TryExec")), {binDir()}),
-              command(QStringLiteral("tzGMConfig")));
+                  EntryValue(autostartEntry(), QStringLiteral("TryExec")), {binDir()})
+                  .toStdString(),
+              command(QStringLiteral("tzGMConfig")).toStdString());
 }
 
 // What the desktop runs at login: with the start option off, the program ends without a
