@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 # dpkg-shlibdeps finds the library dependencies, dpkg-buildflags gives the compiler flags;
 # CPack uses file to tell programs apart.
-scripts/setup-deps.sh
+scripts/setup-deps.sh dpkg-dev file
 # The programs are built as Debian builds its own: hardened (stack protector, fortified calls,
 # read-only relocations bound at start) and optimised as dpkg-buildflags says, with no
 # optimisation level of the build type's own after it.

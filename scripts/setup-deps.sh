@@ -10,11 +10,8 @@ packages=(cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
           # Programs the tests and benchmarks drive: a virtual screen with a tray, window
           # inspection and clicks, the desktop-entry check, the start-up measurement.
           xvfb xauth trayer x11-utils xdotool imagemagick desktop-file-utils python3
-          libxdamage-dev fonts-wqy-microhei fonts-inter
-          # The Debian package: its build (dpkg-shlibdeps and dpkg-buildflags, file for CPack)
-          # and its test, which builds one and reads it back.
-          dpkg-dev file)
-# Extra packages a caller needs besides these.
+          libxdamage-dev fonts-wqy-microhei fonts-inter)
+# Extra packages a caller needs besides these (the package script adds the Debian tools).
 packages+=("$@")
 
 missing=()

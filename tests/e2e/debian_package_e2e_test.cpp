@@ -1,8 +1,8 @@
 // The Debian package as CPack builds it from this very build, under the strictest umask an
 // administrator may have, read back with dpkg-deb: what apt and dpkg see of it. One package
-// (about ten seconds to build) serves all the checks. The hardening of the programs comes from
-// the compiler flags scripts/package.sh gives, not those of a test build, and is not checked
-// here.
+// serves all the checks. Left to scripts/package.sh and its output: the library dependencies
+// (dpkg-shlibdeps takes half a minute on the sanitizer build's programs, so the test does
+// without it) and the hardening, which comes from the compiler flags that script gives.
 #include "support/child_process.h"
 #include "support/prerequisites.h"
 
@@ -57,18 +57,17 @@ template <typename Wanted> QStringList ListingFaults(const QString& listing, Wan
 }
 
 TEST(DebianPackage, BuiltUnderUmask077ItIsOpenToAllRecommendsItsFontsAndHoldsItsDocuments) {
-    if (findTool(QStringLiteral("dpkg-deb")).isEmpty() ||
-        findTool(QStringLiteral("dpkg-shlibdeps")).isEmpty()) {
-        TZGM_PREREQUISITE_MISSING("dpkg-deb and dpkg-shlibdeps (dpkg-dev) are not installed");
+    if (findTool(QStringLiteral("dpkg-deb")).isEmpty()) {
+        TZGM_PREREQUISITE_MISSING("dpkg-deb (dpkg) is not installed");
     }
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const mode_t umask = ::umask(077);
     QString output;
-    const int code = runProgram(
-        QStringLiteral(TZGM_CPACK_COMMAND),
-        {"-G", "DEB", "--config", TZGM_BUILD_DIR "/CPackConfig.cmake", "-B", folder.path()}, 240000,
-        &output);
+    const int code = runProgram(QStringLiteral(TZGM_CPACK_COMMAND),
+                                {"-G", "DEB", "--config", TZGM_BUILD_DIR "/CPackConfig.cmake", "-B",
+                                 folder.path(), "-D", "CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF"},
+                                240000, &output);
     ::umask(umask);
     ASSERT_EQ(code, 0) << output.toStdString();
     const QStringList debs = QDir(folder.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
@@ -117,8 +116,6 @@ TEST(DebianPackage, BuiltUnderUmask077ItIsOpenToAllRecommendsItsFontsAndHoldsIts
         EXPECT_TRUE(recommends.contains(QStringLiteral("fonts-wqy-microhei | fonts-noto-cjk")))
             << recommends.join(QStringLiteral(", ")).toStdString();
         EXPECT_TRUE(recommends.contains(QStringLiteral("fonts-inter")));
-        EXPECT_TRUE(Shell(QStringLiteral("dpkg-deb --field '%1' Depends").arg(deb))
-                        .contains(QStringLiteral("libqt6widgets6")));
     }
     {
         // Removed without purging, the package leaves its autostart entry behind (a
