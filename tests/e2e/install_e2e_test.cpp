@@ -2,7 +2,8 @@
 // from there only, through the commands on PATH, from a working folder of the test's own and
 // with an environment that names nothing of the build folder. What must be right is what the
 // build folder would otherwise hide: the program folder and its files, the links on PATH
-// leading into it, the desktop entries.
+// leading into it, the desktop entries, the manual pages and the package's documents, and the
+// modes of all of them under an installer's restrictive umask.
 #include "core/records/program_messages.h"
 #include "core/store/dm.h"
 #include "platform/programs/window_handle.h"
@@ -15,11 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <list>
 #include <memory>
@@ -70,17 +75,54 @@ QString EntryValue(const QString& entryPath, const QString& key) {
     return {};
 }
 
+// The file type and permission bits of a path; of a link itself, not what it leads to.
+mode_t ModeOf(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
+}
+
+// Every folder and file below `root` whose mode is not the one every user can use: folders
+// 0755, programs 0755, anything else 0644 (links have no mode of their own), as "path mode".
+QStringList ModesClosedToOthers(const QString& root, const QStringList& programs) {
+    QStringList faults;
+    QDirIterator entries(root,
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const mode_t mode = ModeOf(path);
+        if (S_ISLNK(mode)) {
+            continue;
+        }
+        const mode_t wanted = S_ISDIR(mode) || programs.contains(path) ? 0755 : 0644;
+        if ((mode & 07777) != wanted) {
+            faults << QStringLiteral("%1 %2").arg(path.mid(root.size())).arg(mode & 07777, 4, 8);
+        }
+    }
+    return faults;
+}
+
+// What `program` prints (its standard output and error), "" when it fails.
+QString OutputOf(const QString& program, const QStringList& args) {
+    QString output;
+    return test::runProgram(program, args, 60000, &output) == 0 ? output : QString();
+}
+
 class InstalledSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         gRoot = new QTemporaryDir;
         ScopedEnvironmentVariable destdir("DESTDIR", gRoot->path().toLocal8Bit());
+        // The strictest umask an administrator may have: nothing it makes may be closed to the
+        // users who run the programs.
+        const mode_t umask = ::umask(077);
         // Stripped: what the package holds, and a tenth of the bytes to copy.
         gInstalled = gRoot->isValid() &&
                      test::runProgram(QStringLiteral(TZGM_CMAKE_COMMAND),
                                       {QStringLiteral("--install"), QStringLiteral(TZGM_BUILD_DIR),
                                        QStringLiteral("--strip")},
                                       120000, &gInstallOutput) == 0;
+        ::umask(umask);
     }
     static void TearDownTestSuite() {
         delete gRoot;
@@ -124,6 +166,8 @@ protected:
     }
 
     static QString binDir() { return Installed(TZGM_INSTALL_BINDIR); }
+    static QString manDir() { return Installed(TZGM_INSTALL_MAN_DIR); }
+    static QString docDir() { return Installed(TZGM_INSTALL_DOC_DIR); }
     static QString programDir() { return Installed(TZGM_INSTALL_PROGRAM_DIR); }
     static QString menuEntry() {
         return Installed(TZGM_INSTALL_DATADIR) + QStringLiteral("/applications/tzGMConfig.desktop");
@@ -167,6 +211,56 @@ TEST_F(InstalledSuite, TheProgramFolderHoldsTheProgramsAndTheirFilesAndPathLeads
     }
 }
 
+TEST_F(InstalledSuite, AnInstallUnderUmask077LeavesEveryFolderAndFileOpenToEveryUser) {
+    QStringList programs;
+    for (const QString& name : kCommands) {
+        programs << programDir() + QLatin1Char('/') + name;
+    }
+    EXPECT_EQ(ModesClosedToOthers(gRoot->path(), programs).join(QLatin1Char('\n')).toStdString(),
+              "");
+    // The walk saw the deepest folders.
+    EXPECT_TRUE(S_ISDIR(ModeOf(programDir() + QStringLiteral("/image"))));
+    EXPECT_TRUE(S_ISDIR(ModeOf(manDir())));
+}
+
+// A manual page per command; those of the virtual mouse and the translation editor hold every
+// option the program's --help names. Beside them the copyright and changelog Debian asks for.
+TEST_F(InstalledSuite, EachCommandHasAManualPageAndTheDocumentsOfThePackageAreThere) {
+    const QRegularExpression option(QStringLiteral("--[a-z][a-z-]+"));
+    for (const QString& name : kCommands) {
+        SCOPED_TRACE(name.toStdString());
+        const QString page = OutputOf(test::findTool(QStringLiteral("gzip")),
+                                      {"-dc", manDir() + QLatin1Char('/') + name + ".1.gz"});
+        const QString roffName = QString(name).replace(QLatin1Char('-'), QStringLiteral("\\-"));
+        EXPECT_TRUE(page.startsWith(QStringLiteral(".TH ") + roffName.toUpper() + " 1 "))
+            << page.left(200).toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("\n.SH NAME\n") + roffName + " \\- "));
+        EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("@[A-Z_]+@"))));
+        if (name.startsWith(QStringLiteral("tzgm-"))) {
+            const QString help = OutputOf(command(name), {"--help"});
+            auto options = option.globalMatch(help);
+            ASSERT_TRUE(options.hasNext()) << help.toStdString();
+            while (options.hasNext()) {
+                const QString word = options.next().captured();
+                EXPECT_TRUE(page.contains(QString(word).replace(QLatin1Char('-'), "\\-")))
+                    << word.toStdString();
+            }
+        }
+    }
+    QFile copyright(docDir() + QStringLiteral("/copyright"));
+    ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+    const QByteArray text = copyright.readAll();
+    EXPECT_TRUE(text.startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    for (const char* files :
+         {"Files: *\n", "Files: resources/skin/*\n", "Files: resources/lang/*\n"}) {
+        EXPECT_TRUE(text.contains(files)) << files;
+    }
+    EXPECT_TRUE(OutputOf(test::findTool(QStringLiteral("gzip")),
+                         {"-dc", docDir() + QStringLiteral("/changelog.gz")})
+                    .startsWith(QStringLiteral("tzgm (" TZGM_VERSION ") ")));
+}
+
 TEST_F(InstalledSuite, BothDesktopEntriesPassValidationAndNameWhatIsInstalled) {
     const QString validate = test::findTool(QStringLiteral("desktop-file-validate"));
     if (validate.isEmpty()) {
@@ -189,6 +283,11 @@ TEST_F(InstalledSuite, BothDesktopEntriesPassValidationAndNameWhatIsInstalled) {
     }
     EXPECT_EQ(EntryValue(autostartEntry(), QStringLiteral("Exec")),
               QStringLiteral("tzGMConfig -runauto"));
+    // The entry lies in /etc and outlives a removed package: the desktop then passes it over.
+    EXPECT_EQ(QStandardPaths::findExecutable(
+                  EntryValue(autostartEntry(), QStringLiteral("TryExec")), {binDir()})
+                  .toStdString(),
+              command(QStringLiteral("tzGMConfig")).toStdString());
 }
 
 // What the desktop runs at login: with the start option off, the program ends without a
