@@ -8,7 +8,10 @@
 #include "platform/storage/registry.h"
 #include "uikit/language/translate.h"
 
+#include <QDir>
+
 #include <cstring>
+#include <memory>
 
 namespace tzgm::config {
 
@@ -155,7 +158,11 @@ void ConfigPages::SaveProfileToFile() {
         return;
     }
     if (!FDM.SaveCurrentProfileInfoToFile(name)) {
-        ShowWarning(Translate(QStringLiteral("The profile could not be saved to the file!")));
+        // The system's reason (no permission, a full disk) says what to do about it; the file
+        // that was there stays as it was.
+        ShowWarning(Translate(QStringLiteral("The profile could not be saved to the file \"%1\":"))
+                        .arg(QDir::toNativeSeparators(name)) +
+                    u'\n' + FDM.ProfileStore(FDM.FProfileIndex).LastFileFailure());
     }
 }
 
@@ -168,21 +175,48 @@ void ConfigPages::LoadProfileFromFile() {
 
 bool ConfigPages::LoadProfileFile(const QString& Path) {
     const ProfileFileRead read = ReadProfileFile(Path);
-    QString problem = read.Error;
+    std::optional<ProfileProblem> problem;
     TMouseProfileInfoLayerkeyEx profile{};
     if (read.Ok) {
         std::memcpy(&profile, read.Bytes.constData(), sizeof profile);
-        problem = FindUnusableProfileField(profile).value_or(QString());
+        problem = FindUnusableProfileField(profile);
+    } else {
+        problem = read.Problem;
     }
-    if (!problem.isEmpty()) {
-        ShowWarning(Translate(QStringLiteral("The profile file cannot be loaded:")) + u'\n' +
-                    problem);
+    if (problem) {
+        ShowWarning(ProfileLoadRefusedText(Path, *problem));
         return false;
     }
     // The checked bytes themselves replace the shown profile, not a second read of the file.
     LoadProfileRecord(profile);
     FState.SettingsModified = true;
     return true;
+}
+
+void ConfigPages::ReplaceUnusableStoredProfiles() {
+    FStartupProfileProblems.clear();
+    auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
+    for (int p = 0; p < kProfileCount; ++p) {
+        FDM.ReadProfileInfo(*profile, p);
+        if (auto problem = FindUnusableProfileField(*profile)) {
+            FDesktop.Log(QStringLiteral("profile %1 replaced by the defaults: %2")
+                             .arg(QString::number(p + 1), problem->Translated()));
+            FDM.RestoreProfileInfoToDefault(p);
+            FStartupProfileProblems.emplace_back(p, std::move(*problem));
+        }
+    }
+    if (!FStartupProfileProblems.empty()) {
+        FDM.ReadCurrentProfileInfo();
+    }
+}
+
+QStringList ConfigPages::StartupProfileProblems() const {
+    QStringList lines;
+    for (const auto& [index, problem] : FStartupProfileProblems) {
+        lines << Translate(QStringLiteral("Profile #%1: %2"))
+                     .arg(QString::number(index + 1), problem.Translated());
+    }
+    return lines;
 }
 
 void ConfigPages::LoadProfileRecord(const TMouseProfileInfoLayerkeyEx& Profile) {
@@ -230,7 +264,7 @@ void ConfigPages::TMProfileChanged(qint64 WParam) {
     if (const auto problem = FindUnusableProfileField(after)) {
         // Another writer's damaged value must not reach the pages; the shown profile stays.
         FDM.SaveBackToProfileInfo(before, index);
-        FDesktop.Log(QStringLiteral("profile not reloaded: %1").arg(*problem));
+        FDesktop.Log(QStringLiteral("profile not reloaded: %1").arg(problem->Translated()));
         return;
     }
     FDM.ReadCurrentProfileInfo();

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -38,17 +39,22 @@ QString quoted(const QString& path) {
 }
 
 // A missing folder is created one level deep; a bare name has no folder to create.
-bool ensureFolder(const QString& folder, QString& error) {
+bool ensureFolder(const QString& folder, QString& error, QString& reason) {
     if (folder.isEmpty()) {
         error = QStringLiteral("No folder is given for the file; give its full path.");
+        reason = qt_error_string(ENOENT);
         return false;
     }
+    errno = 0;
     if (QFileInfo(folder).isDir() || QDir().mkdir(folder)) {
         return true;
     }
-    error = QStringLiteral("The folder %1 cannot be created; check that its parent exists and "
-                           "that you may write there.")
-                .arg(quoted(folder));
+    const int failure = errno;
+    reason = failure != 0 ? qt_error_string(failure)
+                          : QStringLiteral("The folder %1 cannot be created.").arg(quoted(folder));
+    error = QStringLiteral("The folder %1 cannot be created (%2); check that its parent exists "
+                           "and that you may write there.")
+                .arg(quoted(folder), reason);
     return false;
 }
 
@@ -234,8 +240,9 @@ bool TnxProfile::saveFile(const QString& path) {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     const auto failed = [&] {
-        FLastError = QStringLiteral("The file %1 cannot be saved: %2.")
-                         .arg(quoted(path), file.errorString());
+        FLastFileFailure = file.errorString();
+        FLastError =
+            QStringLiteral("The file %1 cannot be saved: %2.").arg(quoted(path), FLastFileFailure);
         file.cancelWriting();
         return false;
     };
@@ -264,8 +271,9 @@ bool TnxProfile::LoadStreamFromFile(const QString& strFileWithPath) {
 
 bool TnxProfile::SaveStreamToFile(const QString& strFileWithPath) {
     FLastError.clear();
+    FLastFileFailure.clear();
     const QString folder = folderPart(strFileWithPath);
-    if (!ensureFolder(folder, FLastError)) {
+    if (!ensureFolder(folder, FLastError, FLastFileFailure)) {
         return false;
     }
     if (vetoed(OnBeforeSaveToFile)) {
@@ -287,6 +295,7 @@ bool TnxProfile::LoadStreamFromFile() {
 
 bool TnxProfile::SaveStreamToFile() {
     FLastError.clear();
+    FLastFileFailure.clear();
     if (vetoed(OnBeforeSaveToFile) || FFilePath.isEmpty()) {
         return false;
     }
@@ -298,8 +307,9 @@ bool TnxProfile::SaveStreamToFile() {
 
 bool TnxProfile::PreSaveStreamToFile(const QString& strFileWithPath) {
     FLastError.clear();
+    FLastFileFailure.clear();
     const QString folder = folderPart(strFileWithPath);
-    if (!ensureFolder(folder, FLastError)) {
+    if (!ensureFolder(folder, FLastError, FLastFileFailure)) {
         return false;
     }
     FFilePath = folder;
