@@ -3,11 +3,11 @@
 #include "core/records/range_error.h"
 
 #include "platform/storage/file_reader.h"
+#include "platform/storage/file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -237,18 +237,12 @@ bool TnxProfile::loadFile(const QString& path) {
 }
 
 bool TnxProfile::saveFile(const QString& path) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    const auto failed = [&] {
-        FLastFileFailure = file.errorString();
+    const platform::FileWriteResult written = platform::writeFileWhole(path, FMemoryStream);
+    if (!written.ok()) {
+        FLastFileFailure = written.reason;
         FLastError =
-            QStringLiteral("The file %1 cannot be saved: %2.").arg(quoted(path), FLastFileFailure);
-        file.cancelWriting();
+            QStringLiteral("The file %1 cannot be saved: %2.").arg(quoted(path), written.reason);
         return false;
-    };
-    if (!file.open(QIODevice::WriteOnly) || file.write(FMemoryStream) != FMemoryStream.size() ||
-        !file.commit()) {
-        return failed();
     }
     if (OnAfterSaveToFile) {
         OnAfterSaveToFile(FMemoryStream);

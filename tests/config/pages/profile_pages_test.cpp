@@ -17,7 +17,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <random>
+
+// Messages print as text when a comparison fails.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tzgm::test {
 namespace {
@@ -211,8 +217,9 @@ TEST_F(ProfileFileTest, ASaveIntoAReadOnlyFolderNamesThePathAndTheSystemsReason)
     ::chmod(QFile::encodeName(registry.filePath(QStringLiteral("locked"))).constData(), 0755);
 }
 
-// A full disk: a small file system of its own, mounted in a child's mount namespace and filled
-// up. The old file stays whole, the message says why.
+// A full disk: a file system of its own, smaller than a profile, mounted in a child's mount
+// namespace; the disk fills in the middle of the save. The old file stays whole, the message
+// says why.
 TEST_F(ProfileFileTest, ASaveOntoAFullDiskSaysSoAndKeepsTheOldFile) {
     const QString folder = registry.filePath(QStringLiteral("small"));
     ASSERT_TRUE(QDir().mkdir(folder));
@@ -234,16 +241,10 @@ TEST_F(ProfileFileTest, ASaveOntoAFullDiskSaysSoAndKeepsTheOldFile) {
                            QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1");
         }
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0) {
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=128k") != 0) {
             ::_exit(77);
         }
         writeWholeFile(path, "old");
-        // Fill what is left.
-        QFile filler(folder + QStringLiteral("/filler"));
-        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
         dialogs.saveName = path;
         pages.SaveProfileToFile();
         const QByteArray report = dialogs.messages.value(0).toUtf8() + '\0' + readWholeFile(path);
