@@ -134,6 +134,8 @@ public:
     qint64 HiddenModeButtonClicked(int Slot); // BSBTNMODE1 / 2: the menu id to mark
     void MemorySlotMenuClicked(qint64 ID);
     void SaveProfileToFile();
+    // The save itself; false with the dialog shown when the file could not be written.
+    bool SaveProfileFile(const QString& Path);
     void LoadProfileFromFile();
     // The checked load itself; false with the dialog shown when the file is refused.
     bool LoadProfileFile(const QString& Path);

@@ -8,6 +8,7 @@
 #include "platform/storage/file_reader.h"
 #include "uikit/language/translate.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -181,20 +182,31 @@ ProfileProblem readProblem(const platform::FileReadResult& read) {
 
 } // namespace
 
-QString ProfileProblem::Translated() const {
-    // One pass: a value that itself holds "%1" (a file name, a system text) stays as it is.
-    const QString text = uikit::Translate(Text);
+namespace {
+
+// One pass: a value that itself holds "%1" (a file name, a system text) stays as it is.
+QString filled(const QString& text, const QStringList& args) {
     QString result;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
-        if (text[i] == u'%' && n >= 1 && n <= Args.size()) {
-            result += Args[n - 1];
+        if (text[i] == u'%' && n >= 1 && n <= args.size()) {
+            result += args[n - 1];
             ++i;
         } else {
             result += text[i];
         }
     }
     return result;
+}
+
+} // namespace
+
+QString ProfileProblem::Translated() const {
+    return filled(uikit::Translate(Text), Args);
+}
+
+QString ProfileProblem::English() const {
+    return filled(Text, Args);
 }
 
 std::optional<ProfileProblem> FindUnusableProfileField(const TMouseProfileInfoLayerkeyEx& Profile) {
@@ -226,6 +238,12 @@ QString ProfileLoadRefusedText(const QString& Path, const ProfileProblem& Proble
     return uikit::Translate(QStringLiteral("The profile file \"%1\" cannot be loaded:"))
                .arg(name.isEmpty() ? Path : name) +
            u'\n' + Problem.Translated();
+}
+
+QString ProfileSaveFailedText(const QString& Path, const QString& Reason) {
+    return uikit::Translate(QStringLiteral("The profile could not be saved to the file \"%1\":"))
+               .arg(QDir::toNativeSeparators(Path)) +
+           u'\n' + Reason;
 }
 
 } // namespace tzgm::config

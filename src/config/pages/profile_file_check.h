@@ -23,6 +23,7 @@ struct ProfileProblem {
     QString Text;
     QStringList Args;
     QString Translated() const;
+    QString English() const; // for the log
 };
 
 // The first field that cannot be shown or encoded, or nothing for a usable profile.
@@ -39,5 +40,7 @@ ProfileFileRead ReadProfileFile(const QString& Path);
 
 // The message of a refused load, naming the file.
 QString ProfileLoadRefusedText(const QString& Path, const ProfileProblem& Problem);
+// The message of a failed save, with the path and the system's reason.
+QString ProfileSaveFailedText(const QString& Path, const QString& Reason);
 
 } // namespace tzgm::config

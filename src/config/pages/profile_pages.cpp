@@ -8,8 +8,6 @@
 #include "platform/storage/registry.h"
 #include "uikit/language/translate.h"
 
-#include <QDir>
-
 #include <cstring>
 #include <memory>
 
@@ -154,16 +152,19 @@ void ConfigPages::ShowModeProfiles(int Slot1Profile, int Slot2Profile, bool Stor
 
 void ConfigPages::SaveProfileToFile() {
     const QString name = FDialogs.GetSaveProfileFileName(profileFilter(), QStringLiteral("GPX"));
-    if (name.isEmpty()) {
-        return;
+    if (!name.isEmpty()) {
+        SaveProfileFile(name);
     }
-    if (!FDM.SaveCurrentProfileInfoToFile(name)) {
-        // The system's reason (no permission, a full disk) says what to do about it; the file
-        // that was there stays as it was.
-        ShowWarning(Translate(QStringLiteral("The profile could not be saved to the file \"%1\":"))
-                        .arg(QDir::toNativeSeparators(name)) +
-                    u'\n' + FDM.ProfileStore(FDM.FProfileIndex).LastFileFailure());
+}
+
+bool ConfigPages::SaveProfileFile(const QString& Path) {
+    if (FDM.SaveCurrentProfileInfoToFile(Path)) {
+        return true;
     }
+    // The system's reason (no permission, a full disk) says what to do about it; the file that
+    // was there stays as it was.
+    ShowWarning(ProfileSaveFailedText(Path, FDM.ProfileStore(FDM.FProfileIndex).LastFileFailure()));
+    return false;
 }
 
 void ConfigPages::LoadProfileFromFile() {
@@ -200,7 +201,7 @@ void ConfigPages::ReplaceUnusableStoredProfiles() {
         FDM.ReadProfileInfo(*profile, p);
         if (auto problem = FindUnusableProfileField(*profile)) {
             FDesktop.Log(QStringLiteral("profile %1 replaced by the defaults: %2")
-                             .arg(QString::number(p + 1), problem->Translated()));
+                             .arg(QString::number(p + 1), problem->English()));
             FDM.RestoreProfileInfoToDefault(p);
             FStartupProfileProblems.emplace_back(p, std::move(*problem));
         }
@@ -264,7 +265,7 @@ void ConfigPages::TMProfileChanged(qint64 WParam) {
     if (const auto problem = FindUnusableProfileField(after)) {
         // Another writer's damaged value must not reach the pages; the shown profile stays.
         FDM.SaveBackToProfileInfo(before, index);
-        FDesktop.Log(QStringLiteral("profile not reloaded: %1").arg(problem->Translated()));
+        FDesktop.Log(QStringLiteral("profile not reloaded: %1").arg(problem->English()));
         return;
     }
     FDM.ReadCurrentProfileInfo();
