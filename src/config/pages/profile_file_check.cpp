@@ -19,6 +19,24 @@ namespace tzgm::config {
 
 namespace {
 
+// One pass: a value that itself holds "%1" (a file name, a system text) stays as it is.
+QString filled(const QString& text, const QStringList& args) {
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == u'%' && n >= 1 && n <= args.size()) {
+            result += args[n - 1];
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+// The macro manager's repeat box: 0 to 10.
+constexpr int kMacroRepeatLimit = 10;
+
 // Thrown by the checks below: the first problem ends the check.
 struct Unusable {
     ProfileProblem Problem;
@@ -93,11 +111,11 @@ void checkMacros(const TMouseProfileInfoLayerkeyEx& profile) {
                 refuse("Macro %1 of group No.%2 has %3 steps; a macro holds 0 to %4 steps.", m + 1,
                        set, macro.MacroListCount, kMacroEventCapacity);
             }
-            // The macro manager's repeat box goes to 10; more would show 10 and send more.
-            if (macro.nLoopCount > 10) {
+            // More than the macro manager's repeat box offers would show its end and send more.
+            if (macro.nLoopCount > kMacroRepeatLimit) {
                 refuse("Macro %1 of group No.%2 repeats %3 times; the macro manager offers 0 to "
                        "%4.",
-                       m + 1, set, macro.nLoopCount, 10);
+                       m + 1, set, macro.nLoopCount, kMacroRepeatLimit);
             }
         }
     }
@@ -178,25 +196,6 @@ ProfileProblem readProblem(const platform::FileReadResult& read) {
     }
     return {QStringLiteral("The file cannot be read: %1."),
             {QString::fromLocal8Bit(std::strerror(read.systemError))}};
-}
-
-} // namespace
-
-namespace {
-
-// One pass: a value that itself holds "%1" (a file name, a system text) stays as it is.
-QString filled(const QString& text, const QStringList& args) {
-    QString result;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
-        if (text[i] == u'%' && n >= 1 && n <= args.size()) {
-            result += args[n - 1];
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
 }
 
 } // namespace
