@@ -502,7 +502,8 @@ void TqdGMConfigMain::AfterFirstPaint() {
         }
     }
     if (!FStartupErrorsShown &&
-        (!FDM.StartupErrors().empty() || !OtherStartupProblems().isEmpty())) {
+        (!FDM.StartupErrors().empty() || !OtherStartupProblems().isEmpty() ||
+         (FPages && !FPages->StartupProfileProblems().isEmpty()))) {
         // Once drawn, so the user sees what the message is about.
         FStartupErrorsShown = true;
         ShowStartupErrors();
@@ -516,6 +517,11 @@ void TqdGMConfigMain::ShowStartupErrors() {
     }
     for (const QString& problem : OtherStartupProblems()) {
         text += QLatin1Char('\n') + problem;
+    }
+    if (FPages) {
+        for (const QString& problem : FPages->StartupProfileProblems()) {
+            text += QLatin1Char('\n') + problem;
+        }
     }
     ShowMessageDialog(this, uikit::Translate(kWarningTitle), text);
 }

@@ -50,6 +50,7 @@ void ConfigPages::InitializePages() {
         UpdateOptionsMenuChecks();
         const int language = FDM.FAllProfileSettingInfo.CurrentLanguage;
         FView.LanguageItem = language <= 2 ? language : 0;
+        ReplaceUnusableStoredProfiles();
         const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
         ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
         // Showing Mode1's profile fills every page; without one (a stored number out of range)

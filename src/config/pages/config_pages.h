@@ -10,6 +10,7 @@
 // only through Apply, which belongs to the window frame.
 #include "config/pages/page_menus.h"
 #include "config/pages/page_services.h"
+#include "config/pages/profile_file_check.h"
 #include "config/state/config_state.h"
 #include "core/keys/nx_command_setting.h"
 #include "core/records/profile_records.h"
@@ -20,6 +21,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace tzgm {
 class TDM;
@@ -131,11 +134,16 @@ public:
     qint64 HiddenModeButtonClicked(int Slot); // BSBTNMODE1 / 2: the menu id to mark
     void MemorySlotMenuClicked(qint64 ID);
     void SaveProfileToFile();
+    // The save itself; false with the dialog shown when the file could not be written.
+    bool SaveProfileFile(const QString& Path);
     void LoadProfileFromFile();
     // The checked load itself; false with the dialog shown when the file is refused.
     bool LoadProfileFile(const QString& Path);
     void RestoreProfileDefaults();
     void TMProfileChanged(qint64 WParam);
+    // The stored profiles replaced by the defaults at start because the window could not
+    // show them, one line each ("Profile #2: ..."), in the current language.
+    QStringList StartupProfileProblems() const;
 
     // ---- DPI stages ----
     void DPILevelButtonReleased(int Stage, bool PressedNow);
@@ -211,6 +219,10 @@ private:
     void SendCurrentLight();
     void StoreCurrentLight();
     void LoadProfileRecord(const TMouseProfileInfoLayerkeyEx& Profile);
+    // A stored profile the window cannot show would make it show one thing while Apply sends
+    // another: the defaults stand in for it, in memory, as for a stored value that cannot be
+    // read; Apply stores them.
+    void ReplaceUnusableStoredProfiles();
     void AfterProfileReplaced();
     // Tells the view of a language change, unless the change is one step of a larger one
     // (applying a language, starting the pages) that tells it once at its end: each telling
@@ -233,6 +245,7 @@ private:
     PageMenu nxMenuExOptions;
     TnxCommandSetting nxCommandSetting1;
     int FLanguageSteps = 0;
+    std::vector<std::pair<int, ProfileProblem>> FStartupProfileProblems;
 };
 
 // Report rates of the radios and of the options menu, by Tag (0..4).

@@ -9,6 +9,7 @@
 #include "uikit/language/translate.h"
 
 #include <cstring>
+#include <memory>
 
 namespace tzgm::config {
 
@@ -151,12 +152,19 @@ void ConfigPages::ShowModeProfiles(int Slot1Profile, int Slot2Profile, bool Stor
 
 void ConfigPages::SaveProfileToFile() {
     const QString name = FDialogs.GetSaveProfileFileName(profileFilter(), QStringLiteral("GPX"));
-    if (name.isEmpty()) {
-        return;
+    if (!name.isEmpty()) {
+        SaveProfileFile(name);
     }
-    if (!FDM.SaveCurrentProfileInfoToFile(name)) {
-        ShowWarning(Translate(QStringLiteral("The profile could not be saved to the file!")));
+}
+
+bool ConfigPages::SaveProfileFile(const QString& Path) {
+    if (FDM.SaveCurrentProfileInfoToFile(Path)) {
+        return true;
     }
+    // The system's reason (no permission, a full disk) says what to do about it; the file that
+    // was there stays as it was.
+    ShowWarning(ProfileSaveFailedText(Path, FDM.ProfileStore(FDM.FProfileIndex).LastFileFailure()));
+    return false;
 }
 
 void ConfigPages::LoadProfileFromFile() {
@@ -168,21 +176,48 @@ void ConfigPages::LoadProfileFromFile() {
 
 bool ConfigPages::LoadProfileFile(const QString& Path) {
     const ProfileFileRead read = ReadProfileFile(Path);
-    QString problem = read.Error;
+    std::optional<ProfileProblem> problem;
     TMouseProfileInfoLayerkeyEx profile{};
     if (read.Ok) {
         std::memcpy(&profile, read.Bytes.constData(), sizeof profile);
-        problem = FindUnusableProfileField(profile).value_or(QString());
+        problem = FindUnusableProfileField(profile);
+    } else {
+        problem = read.Problem;
     }
-    if (!problem.isEmpty()) {
-        ShowWarning(Translate(QStringLiteral("The profile file cannot be loaded:")) + u'\n' +
-                    problem);
+    if (problem) {
+        ShowWarning(ProfileLoadRefusedText(Path, *problem));
         return false;
     }
     // The checked bytes themselves replace the shown profile, not a second read of the file.
     LoadProfileRecord(profile);
     FState.SettingsModified = true;
     return true;
+}
+
+void ConfigPages::ReplaceUnusableStoredProfiles() {
+    FStartupProfileProblems.clear();
+    auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
+    for (int p = 0; p < kProfileCount; ++p) {
+        FDM.ReadProfileInfo(*profile, p);
+        if (auto problem = FindUnusableProfileField(*profile)) {
+            FDesktop.Log(QStringLiteral("profile %1 replaced by the defaults: %2")
+                             .arg(QString::number(p + 1), problem->English()));
+            FDM.RestoreProfileInfoToDefault(p);
+            FStartupProfileProblems.emplace_back(p, std::move(*problem));
+        }
+    }
+    if (!FStartupProfileProblems.empty()) {
+        FDM.ReadCurrentProfileInfo();
+    }
+}
+
+QStringList ConfigPages::StartupProfileProblems() const {
+    QStringList lines;
+    for (const auto& [index, problem] : FStartupProfileProblems) {
+        lines << Translate(QStringLiteral("Profile #%1: %2"))
+                     .arg(QString::number(index + 1), problem.Translated());
+    }
+    return lines;
 }
 
 void ConfigPages::LoadProfileRecord(const TMouseProfileInfoLayerkeyEx& Profile) {
@@ -230,7 +265,7 @@ void ConfigPages::TMProfileChanged(qint64 WParam) {
     if (const auto problem = FindUnusableProfileField(after)) {
         // Another writer's damaged value must not reach the pages; the shown profile stays.
         FDM.SaveBackToProfileInfo(before, index);
-        FDesktop.Log(QStringLiteral("profile not reloaded: %1").arg(*problem));
+        FDesktop.Log(QStringLiteral("profile not reloaded: %1").arg(problem->English()));
         return;
     }
     FDM.ReadCurrentProfileInfo();

@@ -3,13 +3,14 @@
 #include "core/records/range_error.h"
 
 #include "platform/storage/file_reader.h"
+#include "platform/storage/file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -38,17 +39,22 @@ QString quoted(const QString& path) {
 }
 
 // A missing folder is created one level deep; a bare name has no folder to create.
-bool ensureFolder(const QString& folder, QString& error) {
+bool ensureFolder(const QString& folder, QString& error, QString& reason) {
     if (folder.isEmpty()) {
         error = QStringLiteral("No folder is given for the file; give its full path.");
+        reason = qt_error_string(ENOENT);
         return false;
     }
+    errno = 0;
     if (QFileInfo(folder).isDir() || QDir().mkdir(folder)) {
         return true;
     }
-    error = QStringLiteral("The folder %1 cannot be created; check that its parent exists and "
-                           "that you may write there.")
-                .arg(quoted(folder));
+    const int failure = errno;
+    reason = failure != 0 ? qt_error_string(failure)
+                          : QStringLiteral("The folder %1 cannot be created.").arg(quoted(folder));
+    error = QStringLiteral("The folder %1 cannot be created (%2); check that its parent exists "
+                           "and that you may write there.")
+                .arg(quoted(folder), reason);
     return false;
 }
 
@@ -231,17 +237,12 @@ bool TnxProfile::loadFile(const QString& path) {
 }
 
 bool TnxProfile::saveFile(const QString& path) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    const auto failed = [&] {
-        FLastError = QStringLiteral("The file %1 cannot be saved: %2.")
-                         .arg(quoted(path), file.errorString());
-        file.cancelWriting();
+    const platform::FileWriteResult written = platform::writeFileWhole(path, FMemoryStream);
+    if (!written.ok()) {
+        FLastFileFailure = written.reason;
+        FLastError =
+            QStringLiteral("The file %1 cannot be saved: %2.").arg(quoted(path), written.reason);
         return false;
-    };
-    if (!file.open(QIODevice::WriteOnly) || file.write(FMemoryStream) != FMemoryStream.size() ||
-        !file.commit()) {
-        return failed();
     }
     if (OnAfterSaveToFile) {
         OnAfterSaveToFile(FMemoryStream);
@@ -264,8 +265,9 @@ bool TnxProfile::LoadStreamFromFile(const QString& strFileWithPath) {
 
 bool TnxProfile::SaveStreamToFile(const QString& strFileWithPath) {
     FLastError.clear();
+    FLastFileFailure.clear();
     const QString folder = folderPart(strFileWithPath);
-    if (!ensureFolder(folder, FLastError)) {
+    if (!ensureFolder(folder, FLastError, FLastFileFailure)) {
         return false;
     }
     if (vetoed(OnBeforeSaveToFile)) {
@@ -287,6 +289,7 @@ bool TnxProfile::LoadStreamFromFile() {
 
 bool TnxProfile::SaveStreamToFile() {
     FLastError.clear();
+    FLastFileFailure.clear();
     if (vetoed(OnBeforeSaveToFile) || FFilePath.isEmpty()) {
         return false;
     }
@@ -298,8 +301,9 @@ bool TnxProfile::SaveStreamToFile() {
 
 bool TnxProfile::PreSaveStreamToFile(const QString& strFileWithPath) {
     FLastError.clear();
+    FLastFileFailure.clear();
     const QString folder = folderPart(strFileWithPath);
-    if (!ensureFolder(folder, FLastError)) {
+    if (!ensureFolder(folder, FLastError, FLastFileFailure)) {
         return false;
     }
     FFilePath = folder;

@@ -75,6 +75,9 @@ public:
     // Why the last load or save gave false, in a sentence naming the file or registry value;
     // empty after a success or a veto. A failed file save carries the system's own reason.
     const QString& LastError() const { return FLastError; }
+    // The system's own reason a file save failed ("Permission denied", "No space left on
+    // device"), for a message in the program's words; empty when no file save failed.
+    const QString& LastFileFailure() const { return FLastFileFailure; }
     // Whether the last registry load found no value at all: a first start, not a fault.
     bool LastLoadFoundNoValue() const { return FLastLoadFoundNoValue; }
     // Whether the last registry load found a value that is not binary data or cannot be read:
@@ -106,6 +109,7 @@ private:
     qint64 FSize = 0;
     qint64 FMinimumBlockSize = 0;
     QString FLastError;
+    QString FLastFileFailure;
     bool FLastLoadFoundNoValue = false;
     bool FLastLoadUnusable = false;
 };

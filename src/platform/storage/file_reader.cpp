@@ -50,9 +50,12 @@ FileReadResult missing(const QString& path) {
 }
 
 FileReadResult unreadable(const QString& path, int error) {
-    return failure(FileReadError::Unreadable,
-                   QStringLiteral("The file %1 cannot be read (%2); check that you may read it.")
-                       .arg(quoted(path), systemText(error)));
+    FileReadResult result =
+        failure(FileReadError::Unreadable,
+                QStringLiteral("The file %1 cannot be read (%2); check that you may read it.")
+                    .arg(quoted(path), systemText(error)));
+    result.systemError = error;
+    return result;
 }
 
 const char* kindOf(mode_t mode) {
@@ -71,7 +74,7 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
-FileReadResult sizeOutside(const QString& path, qint64 size, qint64 minimum, qint64 maximum) {
+FileReadResult sizeMessage(const QString& path, qint64 size, qint64 minimum, qint64 maximum) {
     if (size < minimum) {
         return failure(
             FileReadError::TooShort,
@@ -87,6 +90,12 @@ FileReadResult sizeOutside(const QString& path, qint64 size, qint64 minimum, qin
                        .arg(quoted(path))
                        .arg(size)
                        .arg(maximum));
+}
+
+FileReadResult sizeOutside(const QString& path, qint64 size, qint64 minimum, qint64 maximum) {
+    FileReadResult result = sizeMessage(path, size, minimum, maximum);
+    result.size = size;
+    return result;
 }
 
 // A file built into the program (":/..."): in memory, so neither a pipe nor a device, but held
@@ -126,9 +135,12 @@ FileReadResult readFile(const QString& path, qint64 minimum, qint64 maximum) {
         return unreadable(path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        return failure(FileReadError::NotRegularFile,
-                       QStringLiteral("%1 is %2, not a file; choose a file instead.")
-                           .arg(quoted(path), QString::fromLatin1(kindOf(info.st_mode))));
+        FileReadResult result =
+            failure(FileReadError::NotRegularFile,
+                    QStringLiteral("%1 is %2, not a file; choose a file instead.")
+                        .arg(quoted(path), QString::fromLatin1(kindOf(info.st_mode))));
+        result.kind = QString::fromLatin1(kindOf(info.st_mode));
+        return result;
     }
     if (info.st_size < minimum || info.st_size > maximum) {
         return sizeOutside(path, info.st_size, minimum, maximum);

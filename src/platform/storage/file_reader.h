@@ -22,6 +22,12 @@ struct FileReadResult {
     QByteArray data;
     // Empty on success; otherwise one sentence naming the path and what is wrong with it.
     QString message;
+    // For a program that says it in its own words: the size found (TooShort, TooLarge), the
+    // system's error number (Unreadable; 0 when the file changed while it was read) and, for
+    // NotRegularFile, what the path is ("a folder", "a pipe", "a socket", "a device").
+    qint64 size = -1;
+    int systemError = 0;
+    QString kind;
 
     bool ok() const { return error == FileReadError::None; }
 };

@@ -331,6 +331,44 @@ TEST_F(MainWindowTest, StoredValuesThatCouldNotBeReadAreShownOnceTheWindowIsUp) 
     EXPECT_EQ(questions.size(), 1) << "shown once, not at every show";
 }
 
+// A stored profile with values no control can show would make the window show one thing and
+// Apply send another: the defaults stand in for it, said once with the stored settings'
+// problems, and what the window shows is what Apply sends.
+TEST_F(MainWindowTest, StoredProfilesTheWindowCannotShowAreReplacedAndSaidOnce) {
+    {
+        TDM writer;
+        auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
+        writer.ReadProfileInfo(*profile, 0);
+        profile->MouseSettingInfo.ReportRate = 777;
+        profile->MouseSettingInfo.LEDConfig.BRIGHT_LEVEL = 9;
+        profile->MouseSettingInfo.LEDConfig.BREATH_SPEED = 200;
+        writer.SaveBackToProfileInfo(*profile, 0);
+        writer.ReadProfileInfo(*profile, 3);
+        profile->MouseSettingInfo.CPIState[0].X = 50;
+        writer.SaveBackToProfileInfo(*profile, 3);
+        ASSERT_TRUE(writer.SaveBackAllProfileInfo());
+    }
+    TDM stored;
+    create(&stored);
+    ASSERT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
+    EXPECT_EQ(questions[0],
+              QStringLiteral("Warning! / Some stored settings could not be read and were "
+                             "replaced by defaults:\n"
+                             "Profile #1: The report rate is 777 Hz; this mouse offers 125, 250, "
+                             "333, 500 or 1000 Hz.\n"
+                             "Profile #4: DPI stage 1 (X) is 50; this mouse offers 0 to 8."));
+    EXPECT_EQ(stored.FCurrentMouseSettingInfo.ReportRate, 500);
+    EXPECT_TRUE(control("REPORTRATE500")->isChecked());
+    EXPECT_EQ(stored.FCurrentMouseSettingInfo.LEDConfig.BRIGHT_LEVEL,
+              window->Pages()->View().BrightnessTag);
+    EXPECT_EQ(stored.FCurrentMouseSettingInfo.LEDConfig.BREATH_SPEED,
+              window->Pages()->View().BreathingTag);
+    window->hide();
+    window->show();
+    test::runEventLoopFor(100ms);
+    EXPECT_EQ(questions.size(), 1) << "said once";
+}
+
 TEST_F(MainWindowTest, AStartWritesNoDesktopSettingTheDesktopAlreadyHolds) {
     create();
     EXPECT_TRUE(pointer->calls().empty()) << "the desktop is left alone until the window is drawn";

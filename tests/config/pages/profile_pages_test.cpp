@@ -7,8 +7,23 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <ostream>
 #include <random>
+
+// Messages print as text when a comparison fails.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tzgm::test {
 namespace {
@@ -165,6 +180,98 @@ TEST_F(ProfileFileTest, SavingWithTheDialogCancelledWritesNothing) {
     EXPECT_TRUE(QDir(registry.filePath({})).entryList(QDir::Files).isEmpty());
 }
 
+// The system's words for what happens when this process creates a file in folder; empty
+// when it may. A folder of 0555 refuses the creation to anyone but root; the kernel's own
+// /sys refuses it to root too, so the case holds in a CI run as root.
+QString creationRefusal(const QString& folder) {
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/probe.GPX"));
+    const int fd = ::open(probe.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.constData());
+        return {};
+    }
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+TEST_F(ProfileFileTest, ASaveIntoAReadOnlyFolderNamesThePathAndTheSystemsReason) {
+    QString folder = registry.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(writeWholeFile(folder + QStringLiteral("/mine.GPX"), "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    QString reason = creationRefusal(folder);
+    if (reason.isEmpty()) { // root
+        folder = QStringLiteral("/sys");
+        reason = creationRefusal(folder);
+    }
+    ASSERT_FALSE(reason.isEmpty());
+    dialogs.saveName = folder + QStringLiteral("/mine.GPX");
+    pages.SaveProfileToFile();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0],
+              QStringLiteral("Warning!|The profile could not be saved to the file \"%1\":\n%2")
+                  .arg(dialogs.saveName, reason));
+    if (folder != QStringLiteral("/sys")) {
+        EXPECT_EQ(readWholeFile(dialogs.saveName), "old");
+    }
+    ::chmod(QFile::encodeName(registry.filePath(QStringLiteral("locked"))).constData(), 0755);
+}
+
+// A full disk: a file system of its own, smaller than a profile, mounted in a child's mount
+// namespace; the disk fills in the middle of the save. The old file stays whole, the message
+// says why.
+TEST_F(ProfileFileTest, ASaveOntoAFullDiskSaysSoAndKeepsTheOldFile) {
+    const QString folder = registry.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/mine.GPX");
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        const bool root = ::geteuid() == 0;
+        if (::unshare(root ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            ::_exit(77);
+        }
+        if (!root) {
+            const uid_t uid = ::geteuid();
+            writeWholeFile(QStringLiteral("/proc/self/setgroups"), "deny");
+            writeWholeFile(QStringLiteral("/proc/self/uid_map"),
+                           QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1");
+        }
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=128k") != 0) {
+            ::_exit(77);
+        }
+        writeWholeFile(path, "old");
+        dialogs.saveName = path;
+        pages.SaveProfileToFile();
+        const QByteArray report = dialogs.messages.value(0).toUtf8() + '\0' + readWholeFile(path);
+        (void)!::write(channel[1], report.constData(), static_cast<std::size_t>(report.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, got);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no small file system can be mounted here";
+    }
+    const QList<QByteArray> parts = report.split('\0');
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(QString::fromUtf8(parts[0]),
+              QStringLiteral("Warning!|The profile could not be saved to the file \"%1\":\n%2")
+                  .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+    EXPECT_EQ(parts[1], "old");
+}
+
 TEST_F(ProfileFileTest, ASavedFileLoadsBackIntoAnotherProfile) {
     mouse().LEDConfig = {1, 2, 3, 1, 3, 0};
     mouse().PointerSpeed = 15;
@@ -189,14 +296,17 @@ TEST_F(ProfileFileTest, ASavedFileLoadsBackIntoAnotherProfile) {
 }
 
 struct BadField {
-    const char* name; // what the message must name
+    const char* message; // the line under the heading, in the user's words
     std::function<void(TMouseProfileInfoLayerkeyEx&)> damage;
 };
 
 class DamagedProfileFileTest : public ProfileFileTest,
                                public ::testing::WithParamInterface<BadField> {};
 
-TEST_P(DamagedProfileFileTest, IsRefusedWholeWithTheFieldNamedAndNothingChanged) {
+// A full-size file whose values the window cannot show: refused whole, named in words with
+// the file's name, and the shown profile, its store and the edit flag stay as they were.
+TEST_P(DamagedProfileFileTest, IsRefusedWholeInTheUsersWordsAndNothingChanged) {
+    pages.ReportRateClicked(4); // 1000 Hz shown: a refused file must not leave it showing a lie
     auto profile = MakeDefaultProfile(dm->FSensorType);
     GetParam().damage(*profile);
     const QString path = writeProfile(*profile, QStringLiteral("bad.GPX"));
@@ -206,12 +316,13 @@ TEST_P(DamagedProfileFileTest, IsRefusedWholeWithTheFieldNamedAndNothingChanged)
     dialogs.openName = path;
     pages.LoadProfileFromFile();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].startsWith(
-        QStringLiteral("Warning!|The profile file cannot be loaded:")));
-    EXPECT_TRUE(dialogs.messages[0].contains(QString::fromUtf8(GetParam().name)))
-        << dialogs.messages[0].toStdString();
+    EXPECT_EQ(dialogs.messages[0],
+              QStringLiteral("Warning!|The profile file \"bad.GPX\" cannot be loaded:\n") +
+                  QString::fromUtf8(GetParam().message));
     EXPECT_EQ(bytesOf(*stored(0)), before);
     EXPECT_EQ(bytesOf(dm->FCurrentProfileInfo), working);
+    EXPECT_EQ(pages.View().ReportRateTag, 4);
+    EXPECT_EQ(ReportRateToCode(dm->FCurrentProfileInfo), 1) << "Apply sends what is shown";
     EXPECT_FALSE(state.SettingsModified);
 }
 
@@ -227,38 +338,92 @@ void setMacroButton(TMouseProfileInfoLayerkeyEx& p, int button, int macro, int m
 INSTANTIATE_TEST_SUITE_P(
     EveryBadField, DamagedProfileFileTest,
     ::testing::Values(
-        BadField{"ButtonCount", [](auto& p) { p.MouseSettingInfo.ButtonCount = 12; }},
-        BadField{"ButtonCount", [](auto& p) { p.MouseSettingInfo.ButtonCount = -1; }},
-        BadField{"CPIState[2].X", [](auto& p) { p.MouseSettingInfo.CPIState[2].X = 9; }},
-        BadField{"CPIState[0].Y", [](auto& p) { p.MouseSettingInfo.CPIState[0].Y = 65535; }},
-        BadField{"PointerAcceleration",
+        BadField{"The report rate is 777 Hz; this mouse offers 125, 250, 333, 500 or 1000 Hz.",
+                 [](auto& p) {
+                     p.MouseSettingInfo.ReportRate = 777;
+                     p.MouseSettingInfo.LEDConfig.BRIGHT_LEVEL = 9;
+                     p.MouseSettingInfo.LEDConfig.BREATH_SPEED = 200;
+                 }},
+        BadField{"The brightness level is 9; this mouse offers 0 to 3.",
+                 [](auto& p) { p.MouseSettingInfo.LEDConfig.BRIGHT_LEVEL = 9; }},
+        BadField{"The breathing speed is 200; this mouse offers 0 to 3.",
+                 [](auto& p) { p.MouseSettingInfo.LEDConfig.BREATH_SPEED = 200; }},
+        BadField{"The profile has 12 buttons; this mouse has at most 9.",
+                 [](auto& p) { p.MouseSettingInfo.ButtonCount = 12; }},
+        BadField{"The profile has -1 buttons; this mouse has at most 9.",
+                 [](auto& p) { p.MouseSettingInfo.ButtonCount = -1; }},
+        BadField{"DPI stage 1 (X) is 50; this mouse offers 0 to 8.",
+                 [](auto& p) { p.MouseSettingInfo.CPIState[0].X = 50; }},
+        BadField{"DPI stage 3 (X) is 9; this mouse offers 0 to 8.",
+                 [](auto& p) { p.MouseSettingInfo.CPIState[2].X = 9; }},
+        BadField{"DPI stage 1 (Y) is 65535; this mouse offers 0 to 8.",
+                 [](auto& p) { p.MouseSettingInfo.CPIState[0].Y = 65535; }},
+        BadField{"DPI stage 2 has X 3 and Y 5; this window sets X and Y to one value.",
+                 [](auto& p) {
+                     p.MouseSettingInfo.CPIState[1].X = 3;
+                     p.MouseSettingInfo.CPIState[1].Y = 5;
+                 }},
+        BadField{"DPI stage 4 has the on/off value 2; only 0 (off) and 1 (on) are known.",
+                 [](auto& p) { p.MouseSettingInfo.CPIState[3].Enabled = 2; }},
+        BadField{"The pointer acceleration is 4; this window offers 0 to 3.",
                  [](auto& p) { p.MouseSettingInfo.PointerAcceleration = 4; }},
-        BadField{"PointerSpeed", [](auto& p) { p.MouseSettingInfo.PointerSpeed = 0; }},
-        BadField{"VWheelSpeed", [](auto& p) { p.MouseSettingInfo.VWheelSpeed = 11; }},
-        BadField{"nMacroInfoCount of set[0]",
+        BadField{"The pointer speed is 0; this window offers 1 to 20.",
+                 [](auto& p) { p.MouseSettingInfo.PointerSpeed = 0; }},
+        BadField{"The scroll speed is 11; this window offers 1 to 10.",
+                 [](auto& p) { p.MouseSettingInfo.VWheelSpeed = 11; }},
+        BadField{"Group No.0 holds 21 macros; at most 20 can be kept.",
                  [](auto& p) { p.MacroKeyInfoList().nMacroInfoCount = 21; }},
-        BadField{"nMacroInfoCount of set[3]",
+        BadField{"Group No.3 holds 400 macros; at most 20 can be kept.",
                  [](auto& p) { p.MacroKeyInfoListShift().nMacroInfoCount = 400; }},
-        BadField{"MacroListCount",
+        BadField{"Macro 1 of group No.0 has 255 steps; a macro holds 0 to 60 steps.",
                  [](auto& p) {
                      p.MacroKeyInfoList().nMacroInfoCount = 1;
-                     p.MacroKeyInfoList().MacroInfos[0].MacroListCount = 61;
+                     p.MacroKeyInfoList().MacroInfos[0].MacroListCount = 255;
                  }},
-        BadField{"FunctionIndex of button[4]",
+        BadField{"Macro 2 of group No.0 repeats 200 times; the macro manager offers 0 to 10.",
+                 [](auto& p) {
+                     p.MacroKeyInfoList().nMacroInfoCount = 2;
+                     p.MacroKeyInfoList().MacroInfos[1].nLoopCount = 200;
+                 }},
+        BadField{"Button 5 has the function number 35, which this window does not know.",
                  [](auto& p) { p.MouseButtonConfigInfo().ButtonFuncInfo[4].FunctionIndex = 35; }},
-        BadField{"MenuID of button[2]",
+        BadField{"Button 3 is given a function (menu entry 99) that this window does not offer.",
                  [](auto& p) { p.MouseButtonConfigInfo().ButtonFuncInfo[2].MenuID = 99; }},
-        BadField{"MenuID of button[1]",
+        BadField{"Button 2 is given a function (menu entry 8) that this window does not offer.",
                  [](auto& p) { p.MouseButtonConfigInfo().ButtonFuncInfo[1].MenuID = 8; }},
-        BadField{"MenuID of button[0]",
+        BadField{"Button 1 is given a function (menu entry 1102) that this window does not offer.",
                  [](auto& p) { setMacroButton(p, 0, 0, 1102); }}, // no macro in the list
-        BadField{"macro", // six distinct macros: no slot in the mouse for the sixth
+        BadField{"You can assign macro function to buttons shall not exceed 5!",
+                 // six distinct macros: no slot in the mouse for the sixth
                  [](auto& p) {
                      p.MacroKeyInfoList().nMacroInfoCount = 6;
                      for (int i = 0; i < 6; ++i) {
                          setMacroButton(p, i, i, 1102 + i);
                      }
                  }}));
+
+// What cannot be read at all is said in words too, with the file's name.
+TEST_F(ProfileFileTest, UnreadableFilesAreNamedWithWhatIsWrong) {
+    const auto profile = MakeDefaultProfile(dm->FSensorType);
+    const QByteArray whole = bytesOf(*profile);
+    ASSERT_TRUE(writeWholeFile(registry.filePath(QStringLiteral("short.GPX")), whole.left(100)));
+    ASSERT_TRUE(QDir(registry.filePath({})).mkdir(QStringLiteral("folder.GPX")));
+    const std::pair<const char*, QString> cases[] = {
+        {"short.GPX",
+         QStringLiteral("The file is too short (100 bytes; a profile has %1 bytes); it is "
+                        "damaged or not a profile.")
+             .arg(whole.size())},
+        {"missing.GPX", QStringLiteral("The file does not exist; check the name and the folder.")},
+        {"folder.GPX", QStringLiteral("This is a folder, not a file; choose a file.")},
+    };
+    for (const auto& [name, line] : cases) {
+        dialogs.messages.clear();
+        EXPECT_FALSE(pages.LoadProfileFile(registry.filePath(QString::fromUtf8(name))));
+        EXPECT_EQ(dialogs.messages.value(0),
+                  QStringLiteral("Warning!|The profile file \"%1\" cannot be loaded:\n%2")
+                      .arg(QString::fromUtf8(name), line));
+    }
+}
 
 TEST_F(ProfileFileTest, FilesOfTheWrongSizeOrNoFileAreRefused) {
     const auto profile = MakeDefaultProfile(dm->FSensorType);
