@@ -63,7 +63,8 @@ sockaddr_un addressOf(const std::string& path) {
 // A blocking connect, as a careless client writes it: it waits while the window's backlog is full.
 int connectBlocking(const sockaddr_un& address) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (fd >= 0 &&
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;
     }
@@ -278,8 +279,8 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    const auto duration = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(o.seconds));
+    const auto duration =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
     const long rssStart = o.pid > 0 ? rssKb(o.pid) : -1;
     // The attackers fork before this process starts a thread.
     const auto start = Clock::now();
@@ -356,8 +357,8 @@ int main(int argc, char** argv) {
                 "rss_peak_mb=%.1f rss_end_mb=%.1f growth_mb=%.1f sends=%zu answered=%d "
                 "answered_2s=%d refused_1816=%d median_ms=%.1f max_ms=%.1f alive=%s\n",
                 o.scenario.c_str(), o.scenario == "none" ? 0 : o.procs, o.seconds, attacks,
-                rssStart / 1024.0, rssPeak / 1024.0, rssEnd / 1024.0,
-                (rssPeak - rssStart) / 1024.0, probes.size(), answered, answered2s, refused,
-                median, worst, o.pid > 0 && ::kill(o.pid, 0) == 0 ? "yes" : "no");
+                rssStart / 1024.0, rssPeak / 1024.0, rssEnd / 1024.0, (rssPeak - rssStart) / 1024.0,
+                probes.size(), answered, answered2s, refused, median, worst,
+                o.pid > 0 && ::kill(o.pid, 0) == 0 ? "yes" : "no");
     return 0;
 }
