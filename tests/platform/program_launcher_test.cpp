@@ -136,13 +136,15 @@ TEST(ProgramLauncher, GivesTheProgramAStreamIntoTheJournalInPlaceOfOurStandardEr
     const int journal = tzgm::test::listenUnixSocket(journalPath, 4);
     ASSERT_GE(journal, 0);
     setJournalSocketPath(journalPath);
-    // Says where its fd 2 leads, then one line of error output, and stays until told to end.
+    // Says where its fd 2 leads, then one line of error output, and stays until told to end
+    // (10 s at most).
     ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("tzGMMonitor")),
                           "#!/bin/sh\n"
                           "readlink /proc/$$/fd/2 > err.tmp\n"
                           "mv err.tmp err.txt\n"
                           "echo 'no system tray' >&2\n"
-                          "while [ ! -e end ]; do sleep 0.05; done\n",
+                          "for i in $(seq 200); do [ -e end ] && break; sleep 0.05; done\n"
+                          "touch ended\n",
                           kExecutable));
     QString error;
     const bool started = startProgramIn(folder.path(), QStringLiteral("tzGMMonitor"), {}, &error);
@@ -168,6 +170,7 @@ TEST(ProgramLauncher, GivesTheProgramAStreamIntoTheJournalInPlaceOfOurStandardEr
         ::close(peer);
     }
     QFile(folder.filePath(QStringLiteral("end"))).open(QIODevice::WriteOnly);
+    tzgm::test::waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("ended"))); });
     ::close(journal);
 
     ASSERT_TRUE(reported);
