@@ -13,7 +13,9 @@
 #   posts64            64 processes each keeping its share of posts queued (goal: >= 90 %
 #                      answered)
 #   pipeline32         32 processes each with 200 sends outstanding on one connection (goal:
-#                      median <= 250 ms, longest <= 2 s)
+#                      median <= 250 ms, longest <= 2 s); the message is WM_NULL (0), which the
+#                      windows take and ignore, and for pipeline32-language (the monitor only)
+#                      TM_LANGUAGECHANGED, which the monitor handles with some work
 # and three checks on the programs as a user runs them:
 #   apply              a real Apply while 64 processes flood the monitor with posts: does the
 #                      monitor handle TM_SETTINGSAPPLIED (the profile state the monitor sends the
@@ -118,8 +120,8 @@ stop_programs() {
     config= monitor= vmouse=
 }
 
-run_attack() { # name target scenario procs [depth]
-    local name=$1 target=$2 scenario=$3 procs=$4 depth=${5:-1}
+run_attack() { # name target scenario procs [depth [message]]
+    local name=$1 target=$2 scenario=$3 procs=$4 depth=${5:-1} msg=${6:-0}
     wanted "$name" || return 0
     start_programs
     local pid socket
@@ -127,7 +129,7 @@ run_attack() { # name target scenario procs [depth]
         pid=$monitor; socket=$windows/TqdMonitorMain; fi
     echo "[$name $target] load: $(cut -d' ' -f1-3 /proc/loadavg)"
     echo "[$name $target] $("$tool" "$scenario" "$socket" --pid "$pid" --seconds "$seconds" \
-        --procs "$procs" --depth "$depth")"
+        --procs "$procs" --depth "$depth" --msg "$msg")"
     stop_programs
 }
 
@@ -137,6 +139,8 @@ for target in config monitor; do
     run_attack posts64 $target posts 64 32
     run_attack pipeline32 $target pipeline 32 200
 done
+# A message the monitor handles with some work (it reloads its settings and language).
+run_attack pipeline32-language monitor pipeline 32 200 0x1B7D
 
 # A real Apply while the monitor is flooded: Apply sends TM_SETTINGSAPPLIED, and the monitor,
 # handling it, sends the mouse its profile state (command 7 in calls.log) once more after Apply's.

@@ -9,6 +9,7 @@
 #include "platform/programs/window_message_server.h"
 #include "platform/runtime/socket_stream.h"
 #include "support/scoped_environment.h"
+#include "support/unix_socket.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -640,6 +641,56 @@ TEST_F(WindowMessageLimitsTest, PipelinedSendsLeaveANewSendersMessageItsTurn) {
     const int bound = static_cast<int>(2 * limits.messagesPerTurn) + kPipeliners;
     EXPECT_LE(*std::max_element(waitedFor.begin(), waitedFor.end()), bound)
         << ::testing::PrintToString(waitedFor);
+}
+
+// A window busy accepting others (its queue of connections full, as under a churn of clients)
+// is there all the same: a send waits for its turn to connect, as it waits for the answer.
+TEST_F(WindowMessageLimitsTest, ASendWaitsOutAFullQueueOfConnections) {
+    const QString path = windowSocketPath(kClass);
+    ASSERT_FALSE(path.isEmpty());
+    const int window = tzgm::test::listenUnixSocket(path, 0);
+    ASSERT_GE(window, 0);
+    std::vector<int> waiting;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = socketBytes();
+        std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            break;
+        }
+        waiting.push_back(fd);
+    }
+    ASSERT_LT(waiting.size(), 8u) << "the queue of connections never filled";
+    auto sent = std::async(std::launch::async, [] {
+        std::int64_t result = 0;
+        const std::uint32_t status = sendWindowMessage(kClass, kMessage, 0, 0, &result);
+        return std::pair<std::uint32_t, std::int64_t>(status, result);
+    });
+    // A while later the window works off its queue, then answers the sender.
+    std::this_thread::sleep_for(300ms);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        const int fd = ::accept(window, nullptr, nullptr);
+        ::close(fd);
+        ::close(waiting[i]);
+    }
+    pollfd p{window, POLLIN, 0};
+    ASSERT_GT(::poll(&p, 1, 10000), 0) << "the sender gave up";
+    const int sender = ::accept(window, nullptr, nullptr);
+    ASSERT_GE(sender, 0);
+    WindowRequestBytes request{};
+    ASSERT_EQ(::recv(sender, request.data(), request.size(), MSG_WAITALL),
+              static_cast<ssize_t>(request.size()));
+    WindowReply answer;
+    answer.result = 42;
+    const WindowReplyBytes reply = encodeWindowReply(answer);
+    ASSERT_TRUE(sendBytes(sender, reply.data(), reply.size()));
+    ASSERT_TRUE(waitUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(sent.get(), (std::pair<std::uint32_t, std::int64_t>(0, 42)));
+    ::close(sender);
+    ::close(window);
 }
 
 TEST_F(WindowMessageLimitsTest, AHandleWhoseIdleConnectionWasClosedSendsOnAFreshOne) {
