@@ -1,8 +1,10 @@
 // ctest-labels: threads
 // What one client of a window's socket can make the window hold is bounded: a client that never
-// reads its replies, connections held open or stalled half way, and a flood of posts from one
-// process each leave the sends of another answered within their time-out. The flooding clients
-// run in child processes, as another program would: the window shares its queue per process.
+// reads its replies, connections held open or stalled half way, a flood of posts from one
+// process, connections churned from several, many processes holding their shares of the queue
+// and clients pipelining hundreds of sends each leave the sends of another answered within
+// their time-out. The flooding clients run in child processes, as another program would: the
+// window shares its queue per process.
 #include "platform/programs/window_handle.h"
 #include "platform/programs/window_message_limits.h"
 #include "platform/programs/window_message_protocol.h"
