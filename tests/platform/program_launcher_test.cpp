@@ -3,6 +3,7 @@
 // are not ours.
 #include "platform/programs/journal_stream.h"
 #include "platform/programs/program_launcher.h"
+#include "support/unix_socket.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace tzgm::platform;
@@ -121,6 +124,60 @@ TEST(ProgramLauncher, GivesTheProgramStandardStreamsOfItsOwn) {
     } else {
         EXPECT_EQ(streams[2].toStdString(), "/dev/null");
     }
+}
+
+// Where a journal runs, the started program's error output is a stream into it, made by us and
+// nothing of ours: not our own standard error (a pipe someone reads to its end), which the
+// program would otherwise keep open for as long as it runs.
+TEST(ProgramLauncher, GivesTheProgramAStreamIntoTheJournalInPlaceOfOurStandardError) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString journalPath = folder.filePath(QStringLiteral("journal"));
+    const int journal = tzgm::test::listenUnixSocket(journalPath, 4);
+    ASSERT_GE(journal, 0);
+    setJournalSocketPath(journalPath);
+    // Says where its fd 2 leads, then one line of error output, and stays until told to end
+    // (10 s at most).
+    ASSERT_TRUE(writeFile(folder.filePath(QStringLiteral("tzGMMonitor")),
+                          "#!/bin/sh\n"
+                          "readlink /proc/$$/fd/2 > err.tmp\n"
+                          "mv err.tmp err.txt\n"
+                          "echo 'no system tray' >&2\n"
+                          "for i in $(seq 200); do [ -e end ] && break; sleep 0.05; done\n"
+                          "touch ended\n",
+                          kExecutable));
+    QString error;
+    const bool started = startProgramIn(folder.path(), QStringLiteral("tzGMMonitor"), {}, &error);
+    setJournalSocketPath(QString());
+    ASSERT_TRUE(started) << error.toStdString();
+    const QString out = folder.filePath(QStringLiteral("err.txt"));
+    const bool reported = tzgm::test::waitUntil([&] { return QFile::exists(out); });
+    QFile file(out);
+    const QString stream = reported && file.open(QIODevice::ReadOnly)
+                               ? QString::fromUtf8(file.readAll()).trimmed()
+                               : QString();
+    // What the journal got: the header, then the program's line.
+    QByteArray got;
+    pollfd p{journal, POLLIN, 0};
+    const int peer = ::poll(&p, 1, 10000) > 0 ? ::accept(journal, nullptr, nullptr) : -1;
+    if (peer >= 0) {
+        tzgm::test::waitUntil([&] {
+            char buffer[256];
+            const ssize_t n = ::recv(peer, buffer, sizeof buffer, MSG_DONTWAIT);
+            got.append(buffer, n > 0 ? n : 0);
+            return got.endsWith("no system tray\n") || n == 0;
+        });
+        ::close(peer);
+    }
+    QFile(folder.filePath(QStringLiteral("end"))).open(QIODevice::WriteOnly);
+    tzgm::test::waitUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("ended"))); });
+    ::close(journal);
+
+    ASSERT_TRUE(reported);
+    const QString ours = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/2"));
+    EXPECT_TRUE(stream.startsWith(QLatin1String("socket:"))) << stream.toStdString();
+    EXPECT_NE(stream, ours) << "the program kept our standard error";
+    EXPECT_EQ(got, QByteArray("tzGMMonitor\n\n6\n0\n0\n0\n0\nno system tray\n"));
 }
 
 } // namespace

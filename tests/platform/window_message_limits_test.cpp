@@ -1,13 +1,17 @@
 // ctest-labels: threads
 // What one client of a window's socket can make the window hold is bounded: a client that never
-// reads its replies, connections held open or stalled half way, and a flood of posts from one
-// process each leave the sends of another answered within their time-out. The flooding clients
-// run in child processes, as another program would: the window shares its queue per process.
+// reads its replies, connections held open or stalled half way, a flood of posts from one
+// process, connections churned from several, many processes holding their shares of the queue
+// and clients pipelining hundreds of sends each leave the sends of another answered within
+// their time-out. The flooding clients run in child processes, as another program would: the
+// window shares its queue per process.
 #include "platform/programs/window_handle.h"
 #include "platform/programs/window_message_limits.h"
 #include "platform/programs/window_message_protocol.h"
 #include "platform/programs/window_message_server.h"
+#include "platform/runtime/socket_stream.h"
 #include "support/scoped_environment.h"
+#include "support/unix_socket.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -42,6 +48,7 @@ namespace {
 
 const QString kClass = QStringLiteral("TqdMonitorMain");
 constexpr std::uint32_t kMessage = 0x1B7E;
+constexpr std::int64_t kProbe = -1;
 
 // A blocking connection to the window, as a peer that writes its own bytes; -1 when refused.
 QByteArray socketBytes() {
@@ -159,11 +166,16 @@ protected:
         server.setLimits(limits);
         server.setMessageHandler([this](std::uint32_t msg, std::int64_t w, std::int64_t l) {
             ++handled;
+            if (w == kProbe) {
+                probeHandledAt = handled.load();
+            }
             // A handler that takes a while and pumps events in its pause, as the programs'
             // do: requests go on arriving meanwhile, and a queue takes time to work off.
             const auto end = std::chrono::steady_clock::now() + handlerWork;
             while (std::chrono::steady_clock::now() < end) {
-                QCoreApplication::processEvents();
+                if (pumpEvents) {
+                    QCoreApplication::processEvents();
+                }
             }
             return static_cast<std::int64_t>(msg) + w + l;
         });
@@ -203,7 +215,10 @@ protected:
     tzgm::test::ScopedEnvironmentVariable runtimeVariable{"XDG_RUNTIME_DIR",
                                                           QFile::encodeName(runtime.path())};
     std::atomic<int> handled{0};
+    // The count of handled messages when the last one with wParam kProbe was handled.
+    std::atomic<int> probeHandledAt{0};
     std::chrono::microseconds handlerWork{0};
+    bool pumpEvents = true;
     WindowMessageServer server{kClass};
 };
 
@@ -405,6 +420,280 @@ INSTANTIATE_TEST_SUITE_P(
                                     return false;
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Closed by the test, it stops the clients of child processes: they watch it between their
+// requests. Each child closes its own copy of the writing end first.
+class StopPipe {
+public:
+    StopPipe() { valid_ = ::pipe2(fds_, O_CLOEXEC) == 0; }
+    ~StopPipe() {
+        stop();
+        if (valid_) {
+            ::close(fds_[0]);
+        }
+    }
+    bool valid() const { return valid_; }
+    void stop() {
+        if (valid_ && fds_[1] >= 0) {
+            ::close(fds_[1]);
+            fds_[1] = -1;
+        }
+    }
+    // In a child: give up the writing end, then watch the reading one.
+    void enterChild() {
+        ::close(fds_[1]);
+        fds_[1] = -1;
+    }
+    int readEnd() const { return fds_[0]; }
+    bool stopped() const {
+        pollfd p{fds_[0], POLLIN, 0};
+        return ::poll(&p, 1, 0) != 0;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    bool valid_ = false;
+};
+
+// Keeps `depth` copies of the request outstanding on one connection, each reply answered by a
+// new request at once, until stopped; the replies read, or a negative number when the window
+// failed the client. Plain system calls on memory prepared before the fork.
+long long keepOutstanding(const QByteArray& path, const std::vector<unsigned char>& requests,
+                          std::size_t depth, const StopPipe& stop) {
+    const int fd = rawConnect(path);
+    if (fd < 0) {
+        return -1;
+    }
+    if (!sendBytes(fd, requests.data(), depth * kWindowRequestSize)) {
+        return -2;
+    }
+    unsigned char replies[kWindowReplySize * 64];
+    std::size_t held = 0;
+    long long answered = 0;
+    while (!stop.stopped()) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {stop.readEnd(), POLLIN, 0}};
+        if (::poll(p, 2, 30000) <= 0) {
+            return -3;
+        }
+        if ((p[0].revents & (POLLIN | POLLHUP)) == 0) {
+            continue;
+        }
+        const ssize_t n = ::recv(fd, replies + held, sizeof replies - held, MSG_DONTWAIT);
+        if (n == 0) {
+            return -4;
+        }
+        if (n < 0) {
+            continue;
+        }
+        held += static_cast<std::size_t>(n);
+        const std::size_t whole = held / kWindowReplySize;
+        held %= kWindowReplySize;
+        std::memmove(replies, replies + whole * kWindowReplySize, held);
+        answered += static_cast<long long>(whole);
+        if (!sendBytes(fd, requests.data(), whole * kWindowRequestSize)) {
+            return -5;
+        }
+    }
+    ::close(fd);
+    return answered;
+}
+
+std::vector<unsigned char> repeatedRequest(WindowRequestKind kind, std::size_t count) {
+    WindowRequest request;
+    request.kind = static_cast<std::uint16_t>(kind);
+    request.msg = kMessage;
+    const WindowRequestBytes one = encodeWindowRequest(request);
+    std::vector<unsigned char> out;
+    for (std::size_t i = 0; i < count; ++i) {
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+}
+
+// Connecting, writing part of a request and closing, over and over from several processes:
+// the window must neither spend its turns accepting them nor keep what they leave behind.
+TEST_F(WindowMessageLimitsTest, ChurningConnectionsLeaveSendsAnsweredAndHoldNoMoreThanTheCap) {
+    const WindowServerLimits limits;
+    serve(limits);
+    StopPipe stop;
+    ASSERT_TRUE(stop.valid());
+    const QByteArray path = socketBytes();
+    const WindowRequestBytes post = postRequest();
+    std::vector<std::unique_ptr<ChildClient>> churners;
+    for (int i = 0; i < 8; ++i) {
+        churners.push_back(std::make_unique<ChildClient>([&stop, &path, &post] {
+            stop.enterChild();
+            long long connections = 0;
+            const auto giveUp = std::chrono::steady_clock::now() + 30s;
+            while (!stop.stopped() && std::chrono::steady_clock::now() < giveUp) {
+                const int fd = rawConnect(path);
+                if (fd >= 0) {
+                    sendBytes(fd, post.data(), 16);
+                    ::close(fd);
+                    ++connections;
+                }
+            }
+            return connections;
+        }));
+        ASSERT_TRUE(churners.back()->started());
+    }
+    // The connections the window holds, counted whenever its loop turns.
+    std::size_t mostHeld = 0;
+    QTimer count;
+    QObject::connect(&count, &QTimer::timeout, [&] {
+        mostHeld = std::max<std::size_t>(
+            mostHeld, server.findChildren<SocketStream*>(Qt::FindDirectChildrenOnly).size());
+    });
+    count.start(1);
+    // Begun once the churn is under way.
+    EXPECT_EQ(sendsFromAnotherThread(
+                  5,
+                  [] {
+                      std::this_thread::sleep_for(300ms);
+                      return true;
+                  },
+                  [&stop] { stop.stop(); }),
+              kAllAnswered);
+    for (auto& churner : churners) {
+        const auto made = churner->result();
+        ASSERT_TRUE(made.has_value());
+        EXPECT_GT(*made, 0);
+    }
+    EXPECT_LE(mostHeld, limits.connections) << "dropped connections were kept";
+}
+
+// Processes that each keep their share of posts queued fill the queue between them: one with
+// nothing queued must still get its messages in.
+TEST_F(WindowMessageLimitsTest, ManyProcessesHoldingTheirSharesLeaveANewSendersMessagesQueued) {
+    WindowServerLimits limits;
+    limits.queueShare = 4;
+    limits.queueLimit = 16;
+    handlerWork = 1ms;
+    serve(limits);
+    StopPipe stop;
+    ASSERT_TRUE(stop.valid());
+    const QByteArray path = socketBytes();
+    const auto posts = repeatedRequest(WindowRequestKind::Post, 2 * limits.queueShare);
+    std::vector<std::unique_ptr<ChildClient>> flooders;
+    for (int i = 0; i < 8; ++i) { // twice what the queue takes
+        flooders.push_back(std::make_unique<ChildClient>([&stop, &path, &posts] {
+            stop.enterChild();
+            return keepOutstanding(path, posts, posts.size() / kWindowRequestSize, stop);
+        }));
+        ASSERT_TRUE(flooders.back()->started());
+    }
+    EXPECT_EQ(sendsFromAnotherThread(
+                  5, [this] { return handled.load() >= 100; }, [&stop] { stop.stop(); }),
+              kAllAnswered);
+    for (auto& flooder : flooders) {
+        const auto answered = flooder->result();
+        ASSERT_TRUE(answered.has_value());
+        EXPECT_GT(*answered, 0) << "a flooding process was failed instead of held to its share";
+    }
+}
+
+// Clients with hundreds of sends outstanding each: a new sender's message waits behind one
+// send of each and a turn or two, not behind everything they have pipelined.
+TEST_F(WindowMessageLimitsTest, PipelinedSendsLeaveANewSendersMessageItsTurn) {
+    const WindowServerLimits limits;
+    constexpr int kPipeliners = 8;
+    constexpr std::size_t kOutstanding = 200;
+    // Handlers that do not pump events: the window's loop turns only between them.
+    handlerWork = 200us;
+    pumpEvents = false;
+    serve(limits);
+    StopPipe stop;
+    ASSERT_TRUE(stop.valid());
+    const QByteArray path = socketBytes();
+    const auto sends = repeatedRequest(WindowRequestKind::Send, kOutstanding);
+    std::vector<std::unique_ptr<ChildClient>> pipeliners;
+    for (int i = 0; i < kPipeliners; ++i) {
+        pipeliners.push_back(std::make_unique<ChildClient>([&stop, &path, &sends] {
+            stop.enterChild();
+            return keepOutstanding(path, sends, kOutstanding, stop);
+        }));
+        ASSERT_TRUE(pipeliners.back()->started());
+    }
+    // How many messages the window handled from the moment each send began to its own.
+    std::vector<int> waitedFor;
+    auto probes = std::async(std::launch::async, [this, &stop, &waitedFor] {
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (handled.load() < 2000 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(1ms);
+        }
+        std::vector<std::uint32_t> statuses;
+        for (int i = 0; i < 5; ++i) {
+            const int before = handled.load();
+            std::int64_t result = 0;
+            statuses.push_back(sendWindowMessage(kClass, kMessage, kProbe, i, &result));
+            waitedFor.push_back(probeHandledAt.load() - before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + 17 * i));
+        }
+        stop.stop();
+        return statuses;
+    });
+    ASSERT_TRUE(waitUntil([&] { return probes.wait_for(0s) == std::future_status::ready; }, 120s));
+    EXPECT_EQ(probes.get(), kAllAnswered);
+    for (auto& pipeliner : pipeliners) {
+        const auto answered = pipeliner->result();
+        ASSERT_TRUE(answered.has_value());
+        EXPECT_GT(*answered, 0);
+    }
+    // Accepted within a turn, read at once, behind at most one send of each pipeliner.
+    const int bound = static_cast<int>(2 * limits.messagesPerTurn) + kPipeliners;
+    EXPECT_LE(*std::max_element(waitedFor.begin(), waitedFor.end()), bound)
+        << ::testing::PrintToString(waitedFor);
+}
+
+// A window busy accepting others (its queue of connections full, as under a churn of clients)
+// is there all the same: a send waits for its turn to connect, as it waits for the answer.
+TEST_F(WindowMessageLimitsTest, ASendWaitsOutAFullQueueOfConnections) {
+    const QString path = windowSocketPath(kClass);
+    ASSERT_FALSE(path.isEmpty());
+    const int window = tzgm::test::listenUnixSocket(path, 0);
+    ASSERT_GE(window, 0);
+    std::vector<int> waiting;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = socketBytes();
+        std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            break;
+        }
+        waiting.push_back(fd);
+    }
+    ASSERT_LT(waiting.size(), 8u) << "the queue of connections never filled";
+    auto sent = std::async(std::launch::async, [] {
+        std::int64_t result = 0;
+        const std::uint32_t status = sendWindowMessage(kClass, kMessage, 0, 0, &result);
+        return std::pair<std::uint32_t, std::int64_t>(status, result);
+    });
+    // A while later the window works off its queue, then answers the sender.
+    std::this_thread::sleep_for(300ms);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        const int fd = ::accept(window, nullptr, nullptr);
+        ::close(fd);
+        ::close(waiting[i]);
+    }
+    pollfd p{window, POLLIN, 0};
+    ASSERT_GT(::poll(&p, 1, 10000), 0) << "the sender gave up";
+    const int sender = ::accept(window, nullptr, nullptr);
+    ASSERT_GE(sender, 0);
+    WindowRequestBytes request{};
+    ASSERT_EQ(::recv(sender, request.data(), request.size(), MSG_WAITALL),
+              static_cast<ssize_t>(request.size()));
+    WindowReply answer;
+    answer.result = 42;
+    const WindowReplyBytes reply = encodeWindowReply(answer);
+    ASSERT_TRUE(sendBytes(sender, reply.data(), reply.size()));
+    ASSERT_TRUE(waitUntil([&] { return sent.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(sent.get(), (std::pair<std::uint32_t, std::int64_t>(0, 42)));
+    ::close(sender);
+    ::close(window);
+}
 
 TEST_F(WindowMessageLimitsTest, AHandleWhoseIdleConnectionWasClosedSendsOnAFreshOne) {
     WindowServerLimits limits;

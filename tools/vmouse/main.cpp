@@ -153,7 +153,11 @@ int main(int argc, char** argv) {
             "\n"
             "The programs' window sockets are bounded alike: at most %4 connections (a new one\n"
             "takes the place of the one idle longest), a request whole within %5 ms, idle at most\n"
-            "%6 ms, %7 bytes of replies unread, %8 messages per process waiting to be handled.")
+            "%6 ms, %7 bytes of replies unread, %8 messages per process waiting to be handled and\n"
+            "%9 from all together (when full, the process holding the most gives up its oldest\n"
+            "to one holding fewer); a turn of a window's loop takes at most %10 connections, "
+            "reads\n"
+            "at most %11 requests of each connection in turn and handles at most %12 messages.")
             .arg(tzgm::vmouse::kConnectionLimit)
             .arg(tzgm::vmouse::kControlLineLimit)
             .arg(tzgm::vmouse::kUnreadOutputLimit)
@@ -161,7 +165,11 @@ int main(int argc, char** argv) {
             .arg(windowLimits.requestDeadline.count())
             .arg(windowLimits.idleDeadline.count())
             .arg(windowLimits.unreadReplyBytes)
-            .arg(windowLimits.queueShare));
+            .arg(windowLimits.queueShare)
+            .arg(windowLimits.queueLimit)
+            .arg(windowLimits.acceptsPerTurn)
+            .arg(windowLimits.requestsPerTurn)
+            .arg(windowLimits.messagesPerTurn));
     parser.addHelpOption();
     const QCommandLineOption nameOption(QStringLiteral("name"),
                                         QStringLiteral("Device name (default usbtrev00001)."),

@@ -6,8 +6,14 @@
 
 namespace tzgm::platform {
 
-// A write-only descriptor the caller owns and closes (close-on-exec), or -1. socketPath: the
-// journal's stream socket, "/run/systemd/journal/stdout" when empty.
+// A write-only descriptor the caller owns and closes (close-on-exec, blocking), or -1.
+// socketPath: the journal's stream socket, journalSocketPath() when empty. Never waits for the
+// journal: one that takes no connection now (its queue of them is full) gives no stream.
 int openJournalStream(const QString& identifier, const QString& socketPath = QString());
+
+// "/run/systemd/journal/stdout", or what tests set for this process instead (empty: back to
+// the default).
+void setJournalSocketPath(const QString& socketPath);
+QString journalSocketPath();
 
 } // namespace tzgm::platform

@@ -30,7 +30,14 @@ std::unique_ptr<WindowHandle> WindowHandle::find(const QString& windowClass) {
         return nullptr;
     }
     int fd = -1;
-    if (connectUnixSocket(path, &fd) != SocketConnect::Connected) {
+    switch (connectUnixSocket(path, &fd)) {
+    case SocketConnect::Connected:
+        break;
+    case SocketConnect::Busy:
+        // Its queue of connections is full: the window is there, and the first request waits
+        // for its turn to connect.
+        break;
+    default:
         return nullptr;
     }
     return std::unique_ptr<WindowHandle>(new WindowHandle(windowClass, path, fd));
@@ -84,13 +91,22 @@ std::uint32_t WindowHandle::request(std::uint16_t kind, std::uint32_t msg, std::
     if (fd_ >= 0 && !isQuietAndOpen(fd_)) {
         disconnect();
     }
+    const auto deadline = SocketClock::now() + windowSendTimeout();
     // A connection that failed before may have lost its place in the stream of replies; the
     // window itself may still be there, as a Windows handle stays valid while its window lives.
-    if (fd_ < 0 && connectUnixSocket(path_, &fd_) != SocketConnect::Connected) {
-        fd_ = -1;
-        return kErrorInvalidWindowHandle;
+    // A window too busy to take the connection is waited for, as for its answer.
+    if (fd_ < 0) {
+        switch (connectUnixSocketBefore(path_, &fd_, deadline)) {
+        case SocketConnect::Connected:
+            break;
+        case SocketConnect::Busy:
+            fd_ = -1;
+            return kErrorTimeout;
+        default:
+            fd_ = -1;
+            return kErrorInvalidWindowHandle;
+        }
     }
-    const auto deadline = SocketClock::now() + windowSendTimeout();
     WindowRequest request;
     request.kind = kind;
     request.msg = msg;

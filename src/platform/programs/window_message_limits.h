@@ -26,8 +26,21 @@ struct WindowServerLimits {
     // kErrorNotEnoughQuota. The sends of another process wait behind at most this many of a
     // flooding one, well within their time-out.
     std::size_t queueShare = 32;
-    // Messages waiting for the handler from every client together.
+    // Messages waiting for the handler from every client together. When they are all taken, a
+    // process holding fewer than the heaviest sender takes the place of that sender's oldest
+    // message (a post is dropped, a send refused with kErrorNotEnoughQuota): a process with
+    // nothing queued is always served, however many others flood the window.
     std::size_t queueLimit = 1024;
+
+    // The work of one turn of the window's event loop, so that clients arriving, streaming or
+    // pipelining faster than the window serves them cannot keep it from the others, from its
+    // drawing and from its timers; what is left waits for the next turn:
+    // connections taken from the listening socket (the system holds the rest);
+    std::size_t acceptsPerTurn = 16;
+    // requests read from one connection before the next connection's turn;
+    std::size_t requestsPerTurn = 8;
+    // queued messages handed to the handler.
+    std::size_t messagesPerTurn = 64;
 };
 
 } // namespace tzgm::platform

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <mutex>
 
 #include <unistd.h>
@@ -16,9 +17,8 @@
 namespace tzgm::platform {
 namespace {
 
-// Requests are read one at a time; a peer that streams faster than we answer is held back by
-// the socket's own buffer instead of our memory. Between two runs of the handlers this many
-// are read, queued or refused: a flood past its share is worked off in large steps.
+// What is read ahead of the requests taken: a peer that streams faster than we answer is held
+// back by the socket's own buffer instead of our memory.
 constexpr qint64 kReadBufferSize = 256 * kWindowRequestSize;
 // The listening servers of this process, for senders on a server's own thread (below).
 std::mutex localMutex;
@@ -76,6 +76,8 @@ void WindowMessageServer::close() {
     }
     queue_.clear();
     queuedByProcess_.clear();
+    queuedFromPeers_ = 0;
+    ready_.clear();
     while (!connections_.empty()) {
         dropConnection(connections_.begin()->first);
     }
@@ -104,13 +106,19 @@ void WindowMessageServer::holdMessages() {
 
 void WindowMessageServer::releaseMessages() {
     if (holds_ > 0 && --holds_ == 0) {
-        scheduleDispatch();
+        scheduleTurn();
     }
 }
 
 void WindowMessageServer::acceptConnections() {
-    SocketListener::Peer peer;
-    for (int fd = listener_.accept(&peer); fd >= 0; fd = listener_.accept(&peer)) {
+    // The rest wait in the system's backlog, and the notifier calls again on the next turn:
+    // clients that connect faster than we serve them cannot keep the loop here.
+    for (std::size_t taken = 0; taken < limits_.acceptsPerTurn; ++taken) {
+        SocketListener::Peer peer;
+        const int fd = listener_.accept(&peer);
+        if (fd < 0) {
+            return;
+        }
         // The folder and the socket are the user's own; a peer of another user got in only
         // through a mistake elsewhere and is turned away.
         if (peer.user != ::getuid()) {
@@ -136,9 +144,16 @@ void WindowMessageServer::acceptConnections() {
                 [this, connection] { readRequests(connection); });
         connect(connection, &SocketStream::closed, this,
                 [this, connection] { dropConnection(connection); });
-        // A request that came with the connection is taken now; otherwise the deadlines start.
+        // A request that came with the connection is taken now (readyRead); otherwise the
+        // deadlines start.
+        const QPointer<SocketStream> alive(connection);
         connection->readNow();
-        readRequests(connection);
+        if (alive && connection->bytesAvailable() == 0) {
+            const auto it = connections_.find(connection);
+            if (it != connections_.end()) {
+                watchDeadlines(connection, it->second, false);
+            }
+        }
     }
 }
 
@@ -169,7 +184,7 @@ bool WindowMessageServer::makeRoom() {
 
 void WindowMessageServer::readRequests(SocketStream* connection) {
     bool progressed = false;
-    for (;;) {
+    for (std::size_t taken = 0;; ++taken) {
         const auto it = connections_.find(connection);
         if (it == connections_.end()) {
             return;
@@ -178,6 +193,16 @@ void WindowMessageServer::readRequests(SocketStream* connection) {
         if (client.awaitingReply ||
             connection->bytesAvailable() < static_cast<qint64>(kWindowRequestSize)) {
             watchDeadlines(connection, client, progressed);
+            return;
+        }
+        if (taken == limits_.requestsPerTurn) {
+            // Its turn is over: the others' come first.
+            watchDeadlines(connection, client, progressed);
+            if (!client.ready) {
+                client.ready = true;
+                ready_.push_back(connection);
+            }
+            scheduleTurn();
             return;
         }
         WindowRequestBytes bytes{};
@@ -208,7 +233,8 @@ void WindowMessageServer::readRequests(SocketStream* connection) {
             }
             continue;
         }
-        if (!hasRoomFor(client.process)) {
+        const pid_t process = client.process;
+        if (!admit(process)) {
             // A flood of one process would otherwise stand before every other sender's
             // message; refused at once, a send of it fails as a post to a full queue does.
             if (!reply(connection, kErrorNotEnoughQuota, 0)) {
@@ -216,17 +242,20 @@ void WindowMessageServer::readRequests(SocketStream* connection) {
             }
             continue;
         }
-        queue_.push_back({connection, client.process, request->kind, request->msg, request->wParam,
-                          request->lParam});
-        ++queuedByProcess_[client.process];
-        scheduleDispatch();
+        queue_.push_back(
+            {connection, process, request->kind, request->msg, request->wParam, request->lParam});
+        ++queuedByProcess_[process];
+        ++queuedFromPeers_;
+        scheduleTurn();
         if (kind == WindowRequestKind::Post) {
             if (!reply(connection, kErrorSuccess, 0)) {
                 return;
             }
             continue;
         }
-        client.awaitingReply = true; // the next request waits for this one's answer
+        // admit() may have answered another connection, but never this one: the client
+        // found again in case that reply dropped a connection (the map stays valid).
+        connections_.at(connection).awaitingReply = true; // the next request waits for it
     }
 }
 
@@ -255,6 +284,9 @@ void WindowMessageServer::dropConnection(SocketStream* connection) {
         return;
     }
     it->second.timer->stop();
+    if (it->second.ready) {
+        std::erase(ready_, connection);
+    }
     connections_.erase(it);
     // Queued messages of a sender that went are still handled, as on Windows; only their
     // answers have nowhere to go.
@@ -265,7 +297,10 @@ void WindowMessageServer::dropConnection(SocketStream* connection) {
     }
     connection->disconnect(this);
     connection->abort();
-    connection->deleteLater();
+    // Now rather than later: a loop that accepts and drops thousands of connections before it
+    // returns to the event loop would otherwise hold all their buffers. Nothing of the stream
+    // runs on after this: its own signals (readyRead, closed, the timer's) guard against it.
+    delete connection;
 }
 
 bool WindowMessageServer::reply(SocketStream* connection, std::uint32_t status,
@@ -287,26 +322,92 @@ bool WindowMessageServer::reply(SocketStream* connection, std::uint32_t status,
     return true;
 }
 
-bool WindowMessageServer::hasRoomFor(pid_t process) const {
-    if (queue_.size() >= limits_.queueLimit) {
+bool WindowMessageServer::admit(pid_t process) {
+    const auto mine = queuedByProcess_.find(process);
+    const std::size_t held = mine == queuedByProcess_.end() ? 0 : mine->second;
+    if (held >= limits_.queueShare) {
         return false;
     }
-    const auto it = queuedByProcess_.find(process);
-    return it == queuedByProcess_.end() || it->second < limits_.queueShare;
+    if (queuedFromPeers_ < limits_.queueLimit) {
+        return true;
+    }
+    // Full: the process holding the most gives up its oldest message, when it holds more than
+    // this one. So the shares even out, and one with nothing queued always gets in.
+    const auto heaviest =
+        std::max_element(queuedByProcess_.begin(), queuedByProcess_.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (heaviest == queuedByProcess_.end() || heaviest->second <= held) {
+        return false;
+    }
+    shedOldestOf(heaviest->first);
+    return true;
 }
 
-void WindowMessageServer::scheduleDispatch() {
-    if (dispatchScheduled_) {
+void WindowMessageServer::shedOldestOf(pid_t process) {
+    const auto it = std::find_if(queue_.begin(), queue_.end(),
+                                 [process](const Pending& p) { return p.process == process; });
+    if (it == queue_.end()) {
         return;
     }
-    dispatchScheduled_ = true;
+    const Pending shed = *it;
+    queue_.erase(it);
+    countOut(process);
+    if (shed.kind == static_cast<std::uint16_t>(WindowRequestKind::Post) || !shed.connection) {
+        return; // a post was answered when queued
+    }
+    // A send is answered as if the queue had been full when it came, and its connection's
+    // next requests are read in a later turn.
+    const auto client = connections_.find(shed.connection);
+    if (client == connections_.end()) {
+        return;
+    }
+    client->second.awaitingReply = false;
+    if (reply(shed.connection, kErrorNotEnoughQuota, 0) && !client->second.ready) {
+        client->second.ready = true;
+        ready_.push_back(shed.connection);
+        scheduleTurn();
+    }
+}
+
+void WindowMessageServer::countOut(pid_t process) {
+    if (const auto share = queuedByProcess_.find(process); share != queuedByProcess_.end()) {
+        --queuedFromPeers_;
+        if (--share->second == 0) {
+            queuedByProcess_.erase(share);
+        }
+    }
+}
+
+void WindowMessageServer::scheduleTurn() {
+    if (turnScheduled_) {
+        return;
+    }
+    turnScheduled_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            dispatchScheduled_ = false;
-            dispatchQueued();
+            turnScheduled_ = false;
+            serveTurn();
         },
         Qt::QueuedConnection);
+}
+
+void WindowMessageServer::serveTurn() {
+    // Those waiting now, each once; one that still has requests goes to the back again.
+    for (std::size_t n = ready_.size(); n > 0 && !ready_.empty(); --n) {
+        SocketStream* connection = ready_.front();
+        ready_.pop_front();
+        connections_.at(connection).ready = false;
+        readRequests(connection);
+    }
+    const std::shared_ptr<bool> alive = alive_;
+    dispatchQueued();
+    if (!*alive) {
+        return;
+    }
+    if (!ready_.empty() || (!queue_.empty() && !dispatching_ && holds_ == 0)) {
+        scheduleTurn();
+    }
 }
 
 bool WindowMessageServer::deliverLocally(std::uint16_t kind, std::uint32_t msg, std::int64_t wParam,
@@ -320,7 +421,7 @@ bool WindowMessageServer::deliverLocally(std::uint16_t kind, std::uint32_t msg, 
         // thread: it fails as a send to a busy window of another thread does, and the
         // message is still handled in its turn.
         queue_.push_back({nullptr, 0, kind, msg, wParam, lParam});
-        scheduleDispatch();
+        scheduleTurn();
         if (kind != static_cast<std::uint16_t>(WindowRequestKind::Post)) {
             *status = kErrorTimeout;
         }
@@ -345,7 +446,7 @@ bool WindowMessageServer::deliverLocally(std::uint16_t kind, std::uint32_t msg, 
     if (*alive) {
         dispatching_ = false;
         if (!queue_.empty()) {
-            scheduleDispatch();
+            scheduleTurn();
         }
     }
     return true;
@@ -373,13 +474,11 @@ void WindowMessageServer::dispatchQueued() {
     }
     dispatching_ = true;
     const std::shared_ptr<bool> alive = alive_;
-    while (!queue_.empty() && holds_ == 0) {
+    for (std::size_t handled = 0;
+         !queue_.empty() && holds_ == 0 && handled < limits_.messagesPerTurn; ++handled) {
         const Pending item = queue_.front();
         queue_.pop_front();
-        if (const auto share = queuedByProcess_.find(item.process);
-            share != queuedByProcess_.end() && --share->second == 0) {
-            queuedByProcess_.erase(share);
-        }
+        countOut(item.process);
         QPointer<SocketStream> connection = item.connection;
         std::uint32_t status = kErrorSuccess;
         std::int64_t result = 0;
@@ -406,11 +505,16 @@ void WindowMessageServer::dispatchQueued() {
             continue;
         }
         it->second.awaitingReply = false;
-        if (reply(connection.data(), status, result)) {
-            readRequests(connection.data());
+        // Its next requests are read in its next turn, behind those already waiting.
+        if (reply(connection.data(), status, result) && !it->second.ready) {
+            it->second.ready = true;
+            ready_.push_back(connection.data());
         }
     }
     dispatching_ = false;
+    if (!queue_.empty() || !ready_.empty()) {
+        scheduleTurn();
+    }
 }
 
 } // namespace tzgm::platform

@@ -17,6 +17,8 @@
 // Any process of the user may connect, so what one client can make the window hold is
 // bounded (window_message_limits.h): the connections, the time a request may take to arrive
 // and a connection may sit idle, the replies it leaves unread, and its share of the queue.
+// So is the work of one turn of the event loop: connections are served in turn, a few
+// requests each, and a few dozen messages are handled before the loop turns again.
 #include "platform/programs/window_message_limits.h"
 #include "platform/runtime/socket_listener.h"
 
@@ -104,6 +106,7 @@ private:
         // A send of it waits for its handler: its later requests are read only after that
         // reply, so replies leave in the order of the requests.
         bool awaitingReply = false;
+        bool ready = false; // in ready_: whole requests wait to be read in its next turn
         std::chrono::steady_clock::time_point lastActive;
         QTimer* timer = nullptr; // owned by the connection
         Deadline deadline = Deadline::None;
@@ -113,15 +116,26 @@ private:
     // Drops the connection that does least, to take a new one past the cap; false when every
     // connection waits for its handler.
     bool makeRoom();
+    // Reads, queues or refuses at most limits_.requestsPerTurn of the connection's requests;
+    // one with more waiting joins the back of ready_ for a later turn.
     void readRequests(SocketStream* connection);
     // Runs the client's request deadline while a request is begun, its idle deadline while
     // nothing is under way, and neither while its send waits for the handler.
     void watchDeadlines(SocketStream* connection, Client& client, bool progressed);
+    // Closes the connection and frees it at once: a flood of connections must not pile up
+    // until the event loop gets round to deleting them.
     void dropConnection(SocketStream* connection);
     // False when the connection went: its peer is gone, or it left too much unread.
     bool reply(SocketStream* connection, std::uint32_t status, std::int64_t result);
-    bool hasRoomFor(pid_t process) const;
-    void scheduleDispatch();
+    // Whether a message of the process may join the queue, making room for it as
+    // window_message_limits.h says when the queue is full.
+    bool admit(pid_t process);
+    void shedOldestOf(pid_t process);
+    void countOut(pid_t process);
+    // One turn: the connections in ready_ in their order, a bounded number of requests each,
+    // then a bounded number of queued messages; another turn follows while work is left.
+    void scheduleTurn();
+    void serveTurn();
     void dispatchQueued();
 
     QString windowClass_;
@@ -134,8 +148,10 @@ private:
     std::deque<Pending> queue_;
     // Queued messages per sending process, its own connections' and gone ones' alike.
     std::map<pid_t, std::size_t> queuedByProcess_;
+    std::size_t queuedFromPeers_ = 0; // the sum of queuedByProcess_
+    std::deque<SocketStream*> ready_;
     bool dispatching_ = false;
-    bool dispatchScheduled_ = false;
+    bool turnScheduled_ = false;
     int holds_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

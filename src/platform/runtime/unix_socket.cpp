@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -72,6 +73,20 @@ SocketConnect connectUnixSocket(const QString& path, int* fd) {
         return SocketConnect::Busy;
     default:
         return SocketConnect::Failed;
+    }
+}
+
+SocketConnect connectUnixSocketBefore(const QString& path, int* fd,
+                                      SocketClock::time_point deadline) {
+    // The system wakes no non-blocking connect when room comes; a short pause between tries
+    // costs little next to the time the listener needs to work off its queue.
+    constexpr auto kRetryPause = std::chrono::milliseconds(2);
+    for (;;) {
+        const SocketConnect result = connectUnixSocket(path, fd);
+        if (result != SocketConnect::Busy || SocketClock::now() + kRetryPause >= deadline) {
+            return result;
+        }
+        std::this_thread::sleep_for(kRetryPause);
     }
 }
 

@@ -18,6 +18,10 @@ enum class SocketConnect {
 };
 
 SocketConnect connectUnixSocket(const QString& path, int* fd);
+// The same, waiting out a listener whose queue of connections is full until the deadline: it
+// is busy (clients arrive faster than it takes them), not gone. Busy when the deadline passed.
+SocketConnect connectUnixSocketBefore(const QString& path, int* fd,
+                                      SocketClock::time_point deadline);
 
 // True when the peer has not closed the connection and nothing waits to be read: between
 // requests, the state of a connection that can carry the next one.
