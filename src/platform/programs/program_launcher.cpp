@@ -65,8 +65,9 @@ void writeFully(int fd, const void* data, std::size_t length) {
 }
 
 // What the grandchild reports through the pipe: its process id, then an errno if it could not
-// become the program. Only system calls run between fork and exec: another thread of ours may
-// hold a lock of the allocator at the fork.
+// become the program (the middle process writes -1 in its place when it cannot fork). Only system
+// calls run between fork and exec: another thread of ours may hold a lock of the allocator at the
+// fork.
 struct Launch {
     const char* path;
     char* const* argv;
@@ -77,11 +78,24 @@ struct Launch {
     int report;
 };
 
+// dup2 onto the same descriptor leaves its close-on-exec flag set, which would close the
+// stream at exec; that happens when our own standard stream was closed before we opened it.
+bool placeStream(int from, int to) {
+    if (from == to) {
+        return ::fcntl(to, F_SETFD, 0) == 0;
+    }
+    return ::dup2(from, to) >= 0;
+}
+
 [[noreturn]] void becomeProgram(const Launch& l) {
+    // The process id goes first, from the program's own process, so that an errno written
+    // below can never reach the reader ahead of it.
+    const pid_t self = ::getpid();
+    writeFully(l.report, &self, sizeof self);
     // Standard streams of its own, set here rather than by a library whose child-process hook
     // a detached start may skip.
-    if (::dup2(l.in, STDIN_FILENO) < 0 || ::dup2(l.out, STDOUT_FILENO) < 0 ||
-        ::dup2(l.err, STDERR_FILENO) < 0 || ::chdir(l.folder) != 0) {
+    if (!placeStream(l.in, STDIN_FILENO) || !placeStream(l.out, STDOUT_FILENO) ||
+        !placeStream(l.err, STDERR_FILENO) || ::chdir(l.folder) != 0) {
         const int e = errno;
         writeFully(l.report, &e, sizeof e);
         ::_exit(127);
@@ -126,7 +140,9 @@ pid_t startDetached(const Launch& launch, int* failure) {
         if (program == 0) {
             becomeProgram(l);
         }
-        writeFully(l.report, &program, sizeof program);
+        if (program < 0) {
+            writeFully(l.report, &program, sizeof program);
+        }
         ::_exit(program < 0 ? 1 : 0);
     }
     ::close(report[1]);
