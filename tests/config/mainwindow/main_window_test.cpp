@@ -3,6 +3,7 @@
 // the frame and its named controls, what Apply locks while it writes the mouse, the held
 // TM_CLOSECONFIG, the progress bar and OK, the close question, and a monitor that hangs.
 #include "../support/test_monitor_window.h"
+#include "config/app/startup_plan.h"
 #include "config/dialogs/message_dialog.h"
 #include "config/mainwindow/apply_status.h"
 #include "config/mainwindow/main_window.h"
@@ -96,7 +97,8 @@ protected:
     // A window over data, or over the fixture's module; with awaitStartupData, over the module
     // that wait hands over (data is then not used).
     void create(TDM* data = nullptr, std::function<WindowStartupData()> awaitStartupData = {},
-                std::function<uikit::WindowCursorFiles()> awaitCursorFiles = {}) {
+                std::function<uikit::WindowCursorFiles()> awaitCursorFiles = {},
+                PageStartupWork* startupWork = nullptr) {
         auto command =
             std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
         tzgm::test::useFakeDevice(*command, device);
@@ -106,6 +108,7 @@ protected:
         components.languageFile = languageFile;
         components.programFolder = dir.path();
         components.awaitCursorFiles = std::move(awaitCursorFiles);
+        components.startupWork = startupWork;
         if (awaitStartupData) {
             components.awaitStartupData = std::move(awaitStartupData);
             window = std::make_unique<TqdGMConfigMain>(std::move(components));
@@ -565,6 +568,43 @@ TEST_F(MainWindowTest, TheWindowReadsItsDataModuleOnlyOnceTheWaitHasEndedItsLoad
     EXPECT_EQ(window->DM().FProfileIndex, 3);
     EXPECT_EQ(window->Pages()->View().ProfileButton, 3);
     window.reset();
+}
+
+// The program's start-up plan: the window built while the plan reads its data, its cursors and
+// draws the mouse on threads of its own.
+TEST_F(MainWindowTest, AWindowBuiltWhileThePlanReadsItsDataOnThreadsShowsIt) {
+    const QString builtLanguages = QStringLiteral(TZGM_BIN_DIR "/nx.local");
+    if (!QFile::exists(builtLanguages)) {
+        GTEST_SKIP() << "nx.local is not built";
+    }
+    dm.FAllProfileSettingInfo.CurrentLanguage = 1;
+    ASSERT_TRUE(dm.SaveBackToAllProfileSettingInfo());
+    const QString broken = dir.filePath(QStringLiteral("nx.local"));
+    ASSERT_TRUE(tzgm::test::makeBrokenFile(broken, tzgm::test::BrokenFile::Folder));
+    for (const QString& file : {builtLanguages, broken}) {
+        SCOPED_TRACE(file.toStdString());
+        questions.clear();
+        StartupPlan plan({file, QStringLiteral(TZGM_BIN_DIR)}, false);
+        create(
+            nullptr,
+            [&plan] {
+                TDM& loaded = plan.AwaitDataModule();
+                return WindowStartupData{loaded, plan.TakeLanguages()};
+            },
+            [&plan] { return plan.TakeCursorFiles(); }, &plan);
+        const bool translated = file == builtLanguages;
+        EXPECT_EQ(control("BSBTNAPPLY")->text(),
+                  translated ? QStringLiteral("应用") : QStringLiteral("APPLY"));
+        // The cursors of the folder the plan read, not of the window's own (which has none).
+        if (QFile::exists(QStringLiteral(TZGM_BIN_DIR "/image/attack.cur"))) {
+            EXPECT_EQ(window->cursor().hotSpot(), QPoint(3, 2));
+        }
+        if (!translated) {
+            ASSERT_TRUE(waitUntil([&] { return !questions.isEmpty(); }));
+            EXPECT_TRUE(questions[0].contains('"' + broken + "\" is a folder"));
+        }
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ASecondWindowOfTheClassIsNeverServed) {
