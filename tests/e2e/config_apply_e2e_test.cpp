@@ -82,7 +82,6 @@ protected:
             std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
         components.pointer = platform::createKeepingPointerSettings();
         components.programFolder = dir.path();
-        components.startMonitor = false;
         window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
         window->show();
     }

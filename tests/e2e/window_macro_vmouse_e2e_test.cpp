@@ -59,7 +59,6 @@ TEST(WindowMacroToMouse, AMacroPutOnAButtonInTheWindowReachesTheMouseAsEncoded) 
         std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
     components.pointer = platform::createKeepingPointerSettings();
     components.programFolder = dir.path();
-    components.startMonitor = false;
     auto window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
     window->show();
     ASSERT_TRUE(waitUntil([&] { return window->nxSTDCommand1().IsDeviceExist(); }, 15s));

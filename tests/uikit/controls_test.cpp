@@ -133,15 +133,15 @@ TEST(WindowBuffer, TheBufferMadeAheadIsTheOneTheWindowIsDrawnInto) {
     window.setPalette(palette);
     window.setAutoFillBackground(true);
 
-    std::jthread pages = PrepareWindowBuffer(window);
+    const WindowBufferPages pages = PrepareWindowBuffer(window);
     ASSERT_NE(window.windowHandle(), nullptr);
     ASSERT_NE(window.backingStore(), nullptr);
     EXPECT_EQ(window.backingStore()->size(), window.size());
     const auto* made = dynamic_cast<const QImage*>(window.backingStore()->paintDevice());
     ASSERT_NE(made, nullptr);
     const uchar* madeBits = made->constBits();
-    EXPECT_TRUE(pages.joinable());
-    pages.join();
+    EXPECT_EQ(pages.Start, madeBits);
+    EXPECT_EQ(pages.Bytes, static_cast<std::size_t>(made->sizeInBytes()));
 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -2,7 +2,7 @@
 // ItemID built from it.
 #include "core/records/range_error.h"
 #include "uikit/functions/function_manager.h"
-#include "uikit/menus/item_names.h"
+#include "uikit/functions/item_names.h"
 #include "uikit/menus/nx_menu_ex.h"
 
 #include <QLocale>

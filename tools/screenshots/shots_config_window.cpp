@@ -24,7 +24,6 @@ config::TqdGMConfigMain::Components ShotComponents(const QTemporaryDir& home) {
         std::make_unique<TnxSTDCommand>(home.filePath(QStringLiteral("absent.ini")), nullptr);
     components.pointer = platform::createKeepingPointerSettings();
     components.programFolder = QCoreApplication::applicationDirPath();
-    components.startMonitor = false;
     return components;
 }
 

@@ -67,7 +67,6 @@ std::vector<std::unique_ptr<QWidget>> BuildMainWindow() {
     components.command =
         std::make_unique<TnxSTDCommand>(registry.FilePath(QStringLiteral("absent.ini")), nullptr);
     components.pointer = platform::createKeepingPointerSettings();
-    components.startMonitor = false;
     auto window = std::make_unique<TqdGMConfigMain>(*dm, std::move(components));
     new DataModuleHolder(std::move(dm), window.get());
     // Every page, the ones built on their tab's first showing included.

@@ -99,4 +99,12 @@ void ApplyStatus::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
+void ApplyProgressBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), uikit::theme::Panel());
+    const int span = maximum() - minimum();
+    const int done = span > 0 ? width() * (value() - minimum()) / span : 0;
+    p.fillRect(QRect(0, 0, done, height()), uikit::theme::Accent());
+}
+
 } // namespace tzgm::config

@@ -4,6 +4,7 @@
 // settings. A failure says so in its own dialog, so the note only ever tells of success.
 // Between Applies it may hold a standing note on what Apply cannot do here (a desktop that
 // does not take the pointer settings).
+#include <QProgressBar>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +39,15 @@ private:
     Stage FStage = Stage::Idle;
     QTimer FSavedTimer;
     QString FStandingNote;
+};
+
+// The Apply progress bar: a thin accent line across the window's top edge.
+class ApplyProgressBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 } // namespace tzgm::config

@@ -21,7 +21,6 @@
 #include "core/store/dm.h"
 #include "core/store/startup_report.h"
 #include "platform/pointer/pointer_settings.h"
-#include "platform/programs/program_launcher.h"
 #include "platform/programs/window_handle.h"
 #include "platform/programs/window_message_server.h"
 #include "uikit/controls/state_button.h"
@@ -31,23 +30,15 @@
 #include "uikit/skin/cursor_files.h"
 #include "uikit/theme/theme.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QLabel>
-#include <QMouseEvent>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QPixmap>
 #include <QPointer>
-#include <QProgressBar>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -83,35 +74,23 @@ QString identity(ProgramIdentity which) {
     return QString::fromLatin1(ProgramIdentityStrings[which]);
 }
 
-// The program file names of the identity strings carry ".exe"; ours do not.
-QString programFile(ProgramIdentity which) {
-    QString name = identity(which);
-    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) {
-        name.chop(4);
-    }
-    return name;
+// A module loaded already, handed over where the window waits for it, with the language file.
+TqdGMConfigMain::Components withLoadedModule(TDM& dm, TqdGMConfigMain::Components c) {
+    const QDir folder(c.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                : c.programFolder);
+    QString file =
+        c.languageFile.isEmpty() ? folder.filePath(QStringLiteral("nx.local")) : c.languageFile;
+    c.awaitStartupData = [&dm, file] {
+        return WindowStartupData{dm, uikit::TnxLanguage::ReadProgramLanguages(file)};
+    };
+    return c;
 }
 
 // Tab goes through the tabs and the pages, then the bottom rows, then the window's answers;
 // a page built later would otherwise come after them.
-void OrderTabChain(QWidget& window, QWidget& bottomBar, const QList<QWidget*>& answers) {
+void orderTabChain(QWidget& window, QWidget& bottomBar, const QList<QWidget*>& answers) {
     uikit::PlaceLastInTabChain(window, uikit::TabChainOf(bottomBar) + answers);
 }
-
-// The Apply progress bar: a thin accent line across the top edge.
-class TimeBar : public QProgressBar {
-public:
-    using QProgressBar::QProgressBar;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), uikit::theme::Panel());
-        const int span = maximum() - minimum();
-        const int done = span > 0 ? width() * (value() - minimum()) / span : 0;
-        p.fillRect(QRect(0, 0, done, height()), uikit::theme::Accent());
-    }
-};
 
 } // namespace
 
@@ -119,34 +98,34 @@ TqdGMConfigMain::TqdGMConfigMain(TDM& dm, QWidget* parent)
     : TqdGMConfigMain(dm, Components{}, parent) {}
 
 TqdGMConfigMain::TqdGMConfigMain(TDM& dm, Components components, QWidget* parent)
-    : uikit::TnxBorderlessWindow(parent), FDM(dm), FCommand(std::move(components.command)),
+    : TqdGMConfigMain(withLoadedModule(dm, std::move(components)), parent) {}
+
+TqdGMConfigMain::TqdGMConfigMain(Components components, QWidget* parent)
+    : uikit::TnxBorderlessWindow(parent), FCommand(std::move(components.command)),
       FPointer(std::move(components.pointer)), FProgramFolder(std::move(components.programFolder)),
-      FStartMonitor(components.startMonitor),
       FAwaitCursorFiles(std::move(components.awaitCursorFiles)),
       FStartupProblemsBefore(StartupProblems().size()) {
     if (!FCommand) {
         FCommand = std::make_unique<TnxSTDCommand>();
     }
-    FApply = std::make_unique<TApplySequence>(FDM, *FCommand, FState, *this);
     connect(FCommand.get(), &TnxSTDCommand::OnDeviceArrialEvent, this,
             [this](QObject*) { nxSTDCommand1DeviceArrialEvent(); });
-    // The languages follow the controls: they may still be being read with the data module.
     nxLanguage1 = new uikit::TnxLanguage(this, QString());
     nxLanguage1->setObjectName(QStringLiteral("nxLanguage1"));
     BuildFrame();
     if (components.hostPages) {
-        BuildPages(components.pageDialogs);
+        BuildPages(components.pageDialogs, components.startupWork);
     }
-    OrderTabChain(*this, *FBottomBar, {BSBTNOK, BSBTNAPPLY, BSBTNCANCEL});
-    if (components.awaitStartupData) {
-        nxLanguage1->UseProgramLanguages(components.awaitStartupData());
-    } else {
-        const QString languageFile =
-            components.languageFile.isEmpty()
-                ? QDir(ProgramFolder()).filePath(QStringLiteral("nx.local"))
-                : components.languageFile;
-        nxLanguage1->UseProgramLanguages(uikit::TnxLanguage::ReadProgramLanguages(languageFile));
+    orderTabChain(*this, *FBottomBar, {BSBTNOK, BSBTNAPPLY, BSBTNCANCEL});
+    // The data module and the language file, read on another thread while the controls were
+    // built: the window, its pages and Apply get the module here, once it is loaded.
+    WindowStartupData data = components.awaitStartupData();
+    FDM = &data.DataModule;
+    FApply = std::make_unique<TApplySequence>(*FDM, *FCommand, FState, *this);
+    if (FPages) {
+        FPages->UseDataModule(*FDM);
     }
+    nxLanguage1->UseProgramLanguages(std::move(data.Languages));
     InitializeMainWindow();
 }
 
@@ -170,7 +149,7 @@ void TqdGMConfigMain::BuildFrame() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     Drag().SetTitleArea(QRect(0, 0, kWidth, kTopBandHeight));
 
-    ProgressBarTime = new TimeBar(this);
+    ProgressBarTime = new ApplyProgressBar(this);
     ProgressBarTime->setObjectName(QStringLiteral("ProgressBarTime"));
     ProgressBarTime->setRange(0, 100);
     ProgressBarTime->setValue(0);
@@ -260,7 +239,7 @@ platform::PointerSettings& TqdGMConfigMain::Pointer() {
     return *FPointer;
 }
 
-void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
+void TqdGMConfigMain::BuildPages(PageDialogs* dialogs, PageStartupWork* startupWork) {
     if (dialogs == nullptr) {
         FProgramDialogs = std::make_unique<WindowPageDialogs>(this);
         FProgramDialogs->SingleKeyLauncher = [](TSINGLEKEYINFO& info, QWidget* owner) {
@@ -303,7 +282,7 @@ void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
         });
     FPageDesktop->HoldDesktopWrites();
     FPageLanguage = std::make_unique<NxPageLanguage>(*nxLanguage1);
-    FPages = std::make_unique<ConfigPages>(FDM, FState, *dialogs, *FPageDevice, *FPageDesktop,
+    FPages = std::make_unique<ConfigPages>(FState, *dialogs, *FPageDevice, *FPageDesktop,
                                            *FPageLanguage);
     PageContainers containers;
     for (int k = 0; k < kPageCount; ++k) {
@@ -311,6 +290,7 @@ void TqdGMConfigMain::BuildPages(PageDialogs* dialogs) {
     }
     containers.BottomBar = FBottomBar;
     containers.TopBar = this;
+    containers.StartupWork = startupWork;
     FPagesView = new ConfigPagesView(*FPages, containers, this);
 }
 
@@ -320,14 +300,14 @@ void TqdGMConfigMain::InitializeMainWindow() {
     FState.ActiveModeSlot = 0;
     FState.MouseTestCentreCount = 1;
     SelectMainTab(0);
-    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
+    FState.RefreshCopies(FDM->FCurrentMouseSettingInfo);
     if (FPages) {
         // The pages' share: the language list, the macro menu, the seven page refreshes, the
         // options menu's checks, the slot labels and the profile of memory slot Mode1.
         FPagesView->Initialize();
     } else {
         // A slot binding above 4 switches no profile; a negative one neither.
-        ShowProfile(FDM.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile]);
+        ShowProfile(FDM->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile]);
     }
     if (FPages) {
         // From now on a profile the window shows and a language it applies reach the pages.
@@ -344,10 +324,10 @@ void TqdGMConfigMain::InitializeMainWindow() {
 }
 
 bool TqdGMConfigMain::ShowProfile(int n) {
-    if (n < 0 || n >= kProfileCount || !FDM.SwitchToProfile(n, 0)) {
+    if (n < 0 || n >= kProfileCount || !FDM->SwitchToProfile(n, 0)) {
         return false;
     }
-    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
+    FState.RefreshCopies(FDM->FCurrentMouseSettingInfo);
     Q_EMIT ProfileShown(n);
     return true;
 }
@@ -363,7 +343,7 @@ void TqdGMConfigMain::SelectMainTab(int k) {
     // The pages other than the first are built when their tab is first shown.
     if (FPagesView != nullptr && !FPagesView->PageBuilt(k)) {
         FPagesView->EnsurePage(k);
-        OrderTabChain(*this, *FBottomBar, {BSBTNOK, BSBTNAPPLY, BSBTNCANCEL});
+        orderTabChain(*this, *FBottomBar, {BSBTNOK, BSBTNAPPLY, BSBTNCANCEL});
     }
     TabControlMain->setCurrentIndex(k);
     for (int i = 0; i < kPageCount; ++i) {
@@ -379,7 +359,7 @@ void TqdGMConfigMain::RefreshTitle() {
 
 void TqdGMConfigMain::ApplyLanguage() {
     // The stored language is a position in the language file's list.
-    const int wanted = FDM.FAllProfileSettingInfo.CurrentLanguage;
+    const int wanted = FDM->FAllProfileSettingInfo.CurrentLanguage;
     const QString name = nxLanguage1->GetLanguageShortIDByIndex(wanted);
     if (!name.isEmpty() && nxLanguage1->GetLanguageIndexByShortID(nxLanguage1->Lang()) != wanted) {
         nxLanguage1->SetLang(name);
@@ -464,12 +444,12 @@ void TqdGMConfigMain::TMCloseConfig() {
 }
 
 void TqdGMConfigMain::TMProfileChanged(std::int64_t wParam) {
-    if (wParam != FDM.FProfileIndex) {
+    if (wParam != FDM->FProfileIndex) {
         return;
     }
-    if (FDM.LoadCurrentProfileInfoFromRegistry()) {
-        FDM.ReadCurrentProfileInfo();
-        ShowProfile(FDM.FProfileIndex);
+    if (FDM->LoadCurrentProfileInfoFromRegistry()) {
+        FDM->ReadCurrentProfileInfo();
+        ShowProfile(FDM->FProfileIndex);
     }
 }
 
@@ -492,18 +472,9 @@ void TqdGMConfigMain::AfterFirstPaint() {
     if (FPageDesktop) {
         FPageDesktop->ReleaseDesktopWrites();
     }
-    if (FStartMonitor) {
-        const QString monitorClass = identity(PI_MONITOR_WINDOW_CLASS);
-        if (platform::findWindow(monitorClass)) {
-            platform::bringWindowToFront(monitorClass);
-        } else {
-            // A monitor that does not start is not reported; the window works on.
-            platform::startProgramIn(ProgramFolder(), programFile(PI_MONITOR_FILE));
-        }
-    }
+    Q_EMIT FirstPainted();
     if (!FStartupErrorsShown &&
-        (!FDM.StartupErrors().empty() || !OtherStartupProblems().isEmpty() ||
-         (FPages && !FPages->StartupProfileProblems().isEmpty()))) {
+        (!FDM->StartupErrors().empty() || !OtherStartupProblems().isEmpty())) {
         // Once drawn, so the user sees what the message is about.
         FStartupErrorsShown = true;
         ShowStartupErrors();
@@ -512,16 +483,11 @@ void TqdGMConfigMain::AfterFirstPaint() {
 
 void TqdGMConfigMain::ShowStartupErrors() {
     QString text = uikit::Translate(kStartupErrorsText);
-    for (const std::string& e : FDM.StartupErrors()) {
+    for (const std::string& e : FDM->StartupErrors()) {
         text += QLatin1Char('\n') + QString::fromStdString(e);
     }
     for (const QString& problem : OtherStartupProblems()) {
         text += QLatin1Char('\n') + problem;
-    }
-    if (FPages) {
-        for (const QString& problem : FPages->StartupProfileProblems()) {
-            text += QLatin1Char('\n') + problem;
-        }
     }
     ShowMessageDialog(this, uikit::Translate(kWarningTitle), text);
 }
@@ -530,9 +496,10 @@ QStringList TqdGMConfigMain::OtherStartupProblems() const {
     // The data module reports its own problems too: loaded while the window was built, it
     // did so after the window began.
     QStringList problems = StartupProblems().mid(FStartupProblemsBefore);
-    for (const std::string& e : FDM.StartupErrors()) {
+    for (const std::string& e : FDM->StartupErrors()) {
         problems.removeOne(QString::fromStdString(e));
     }
+    problems += FPages ? FPages->StartupProfileProblems() : QStringList();
     return problems;
 }
 
@@ -580,8 +547,8 @@ bool TqdGMConfigMain::AskSaveChanges() {
     if (answer != 1) {
         return false;
     }
-    FDM.SaveBackToCurrentProfileInfo();
-    return FDM.SaveBackAllProfileInfo();
+    FDM->SaveBackToCurrentProfileInfo();
+    return FDM->SaveBackAllProfileInfo();
 }
 
 void TqdGMConfigMain::MinimizeMainWindow() {

@@ -59,8 +59,15 @@ class FrameButton;
 class NxPageLanguage;
 class PageDevice;
 class PageDialogs;
+class PageStartupWork;
 class PlatformPageDesktop;
 class WindowPageDialogs;
+
+// The data module and the language file, as the wait that ends their reading hands them over.
+struct WindowStartupData {
+    TDM& DataModule;
+    uikit::ProgramLanguages Languages;
+};
 
 class TqdGMConfigMain : public uikit::TnxBorderlessWindow, public ApplyHost {
     Q_OBJECT
@@ -75,29 +82,34 @@ public:
         std::unique_ptr<TnxSTDCommand> command;
         // Null: the desktop's pointer settings.
         std::shared_ptr<platform::PointerSettings> pointer;
-        // Where image/ and tzGMMonitor are looked for; empty: the program's own folder.
+        // Where image/ is looked for; empty: the program's own folder.
         QString programFolder;
-        // Whether showing the window raises or starts the monitor.
-        bool startMonitor = true;
-        // The language file; empty: nx.local in the program folder.
+        // The language file, read by a window made with a loaded data module; empty: nx.local
+        // in the program folder.
         QString languageFile;
         // Whether the window builds and hosts its pages (the program's window always does).
         bool hostPages = true;
         // The dialogs the pages open; null: the program's own (key dialogs, Layerkey options,
         // macro manager, message dialog, file dialogs). Not owned; outlives the window.
         PageDialogs* pageDialogs = nullptr;
-        // Set when the data module and the language file are still being read on another
-        // thread (config/app/startup_load.h): the window builds its controls meanwhile and
-        // calls this once, before it first reads either, for the file's languages
-        // (languageFile is then not read).
-        std::function<uikit::ProgramLanguages()> awaitStartupData;
+        // For a window made without a data module: the wait that ends the reading of the
+        // data module and the language file on another thread (config/app/startup_plan.h),
+        // and the only way the window gets them. The window builds its frame meanwhile and
+        // calls this once, before anything reads either (languageFile is then not read).
+        std::function<WindowStartupData()> awaitStartupData;
         // Set when the cursor files are being read on another thread: called once, when the
         // window takes its cursors (the files are then not read here).
         std::function<uikit::WindowCursorFiles()> awaitCursorFiles;
+        // Draws the first page's pictures ahead while the window starts; null: at their first
+        // paint. Not owned; outlives the window.
+        PageStartupWork* startupWork = nullptr;
     };
 
+    // A window over a data module that is loaded already.
     explicit TqdGMConfigMain(TDM& dm, QWidget* parent = nullptr);
     TqdGMConfigMain(TDM& dm, Components components, QWidget* parent = nullptr);
+    // A window whose data module arrives through components.awaitStartupData, which is set.
+    explicit TqdGMConfigMain(Components components, QWidget* parent = nullptr);
     ~TqdGMConfigMain() override;
 
     // Serves the window class's socket; AnotherInstance when a live window already does.
@@ -118,7 +130,7 @@ public:
     void ApplyLanguage();
     void LoadCursors();
 
-    TDM& DM() { return FDM; }
+    TDM& DM() { return *FDM; }
     TConfigState& State() { return FState; }
     TnxSTDCommand& nxSTDCommand1() { return *FCommand; }
     QWidget* Page(int k) const;
@@ -140,6 +152,8 @@ Q_SIGNALS:
     void ProfileShown(int profileIndex);
     // The language changed: the pages translate their texts again.
     void LanguageApplied();
+    // The window's first drawing has reached the screen.
+    void FirstPainted();
     void ApplyFinished(tzgm::config::ApplyResult result);
     // TM_CLOSECONFIG: the program ends at once (the window has closed without a question).
     void TerminateRequested();
@@ -161,10 +175,11 @@ private:
     void InitializeMainWindow();
     void BuildFrame();
     // The pages' services, the pages and their view in the window's containers.
-    void BuildPages(PageDialogs* dialogs);
+    void BuildPages(PageDialogs* dialogs, PageStartupWork* startupWork);
     void FormShow();
     // What the window's start leaves until it has been drawn once: the pages' cursors, the
-    // desktop's pointer settings and the monitor, none of which the first picture needs.
+    // desktop's pointer settings and the start-up errors, none of which the first picture
+    // needs.
     void AfterFirstPaint();
     platform::PointerSettings& Pointer();
     void RefreshTitle();
@@ -180,12 +195,12 @@ private:
     QStringList OtherStartupProblems() const;
     QString ProgramFolder() const;
 
-    TDM& FDM;
+    // Set by the wait that ends its loading, before anything reads it.
+    TDM* FDM = nullptr;
     TConfigState FState;
     std::unique_ptr<TnxSTDCommand> FCommand;
     std::shared_ptr<platform::PointerSettings> FPointer;
     QString FProgramFolder;
-    bool FStartMonitor = true;
     // Until the cursors are taken, when the cursor files are read on another thread.
     std::function<uikit::WindowCursorFiles()> FAwaitCursorFiles;
     std::unique_ptr<TApplySequence> FApply;

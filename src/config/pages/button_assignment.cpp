@@ -36,7 +36,7 @@ qint64 ConfigPages::FunctionButtonClicked(int Tag) {
     FPlaceButtonTag = static_cast<Integer>(checkedRange(Tag, 0, kButtonSlots - 1, "Tag"));
     // The entry whose caption the button shows: a button of the defaults (MenuID 0) shows the
     // entry of its row, and the menu marks that same entry.
-    const TBUTTONFUNCINFO& button = FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[Tag];
+    const TBUTTONFUNCINFO& button = FDM->FCurrentButtonConfigInfo.ButtonFuncInfo[Tag];
     return button.MenuID != 0 ? button.MenuID : MenuIDOfButtonFunctionRow(button.FunctionIndex);
 }
 
@@ -45,7 +45,7 @@ void ConfigPages::MenuItemClicked(qint64 ID) {
 }
 
 void ConfigPages::SetButtonFunction(int ID) {
-    const TBUTTONFUNCINFO entry = FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[FPlaceButtonTag];
+    const TBUTTONFUNCINFO entry = FDM->FCurrentButtonConfigInfo.ButtonFuncInfo[FPlaceButtonTag];
     AssignButtonFunction(ID, entry);
     FState.SettingsModified = true;
 }
@@ -59,7 +59,7 @@ void ConfigPages::MakeDisable(TBUTTONFUNCINFO& Entry) const {
 }
 
 void ConfigPages::StoreEntry(const TBUTTONFUNCINFO& Entry) {
-    FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[FPlaceButtonTag] = Entry;
+    FDM->FCurrentButtonConfigInfo.ButtonFuncInfo[FPlaceButtonTag] = Entry;
 }
 
 void ConfigPages::AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry) {
@@ -69,7 +69,7 @@ void ConfigPages::AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry) {
         Entry.FunctionIndex = static_cast<Word>(row);
         Entry.FunctionCode = ButtonFunctionTable[static_cast<std::size_t>(row)].FunctionCode;
         StoreEntry(Entry);
-        FDM.SaveBackToCurrentProfileInfo();
+        FDM->SaveBackToCurrentProfileInfo();
         UpdateButtonCaption(FPlaceButtonTag, ID);
         Q_EMIT buttonsChanged();
     };
@@ -135,21 +135,21 @@ void ConfigPages::AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry) {
             FCurrentMacro = -1;
         }
         Integer chosen = FCurrentMacro;
-        TMouseButtonConfigInfoLayerkeyEx buttons = FDM.FCurrentButtonConfigInfo;
-        TMACROKEYINFOLIST macros = FDM.FCurrentButtonMacroSetInfo;
-        if (FDialogs.ShowMacroForm(FDM.FCurrentProfileInfo, buttons, macros, chosen) != kModalOk) {
+        TMouseButtonConfigInfoLayerkeyEx buttons = FDM->FCurrentButtonConfigInfo;
+        TMACROKEYINFOLIST macros = FDM->FCurrentButtonMacroSetInfo;
+        if (FDialogs.ShowMacroForm(FDM->FCurrentProfileInfo, buttons, macros, chosen) != kModalOk) {
             return;
         }
-        FDM.FCurrentButtonConfigInfo = buttons;
-        FDM.FCurrentButtonMacroSetInfo = macros;
+        FDM->FCurrentButtonConfigInfo = buttons;
+        FDM->FCurrentButtonMacroSetInfo = macros;
         FCurrentMacro = chosen;
         if (chosen < 0) {
             TBUTTONFUNCINFO disabled = Entry;
             MakeDisable(disabled);
             StoreEntry(disabled);
-            FDM.SaveBackToCurrentProfileInfo();
+            FDM->SaveBackToCurrentProfileInfo();
         } else if (AssignStoredMacro(kFirstMacroID + chosen, oldEntry)) {
-            FDM.SaveBackToCurrentProfileInfo();
+            FDM->SaveBackToCurrentProfileInfo();
         }
         // Whatever the manager did to the list (renamed, deleted, moved), and whether or not
         // the limit refused the choice, every macro button is matched by name again.
@@ -161,7 +161,7 @@ void ConfigPages::AssignButtonFunction(int ID, TBUTTONFUNCINFO Entry) {
 
 bool ConfigPages::AssignStoredMacro(int ID, const TBUTTONFUNCINFO& OldEntry) {
     const int k = ID % 100 - 2;
-    if (k < 0 || k >= macroInfoCount(FDM.FCurrentButtonMacroSetInfo)) {
+    if (k < 0 || k >= macroInfoCount(FDM->FCurrentButtonMacroSetInfo)) {
         // No stored macro at that position: the menu shows no such entry.
         return true;
     }
@@ -170,20 +170,20 @@ bool ConfigPages::AssignStoredMacro(int ID, const TBUTTONFUNCINFO& OldEntry) {
     entry.MenuID = ID;
     entry.FunctionIndex = kRowMacro;
     entry.FunctionGroup = FUNCTION_GROUP_MACRO;
-    entry.MacroKey = FDM.FCurrentButtonMacroSetInfo.MacroInfos[k];
+    entry.MacroKey = FDM->FCurrentButtonMacroSetInfo.MacroInfos[k];
     entry.MacroKey.nMacroIndex = static_cast<Word>(k);
     StoreEntry(entry);
     if (CountAssignedMacros() > kMaxAssignedMacros) {
         ShowWarning(Translate(
             QStringLiteral("You can assign macro function to buttons shall not exceed 5!")));
         StoreEntry(OldEntry);
-        FDM.SaveBackToCurrentProfileInfo();
+        FDM->SaveBackToCurrentProfileInfo();
         UpdateButtonCaptions();
         return false;
     }
     entry.FunctionCode = ButtonFunctionTable[kRowMacro].FunctionCode;
     StoreEntry(entry);
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->SaveBackToCurrentProfileInfo();
     UpdateButtonCaption(FPlaceButtonTag, ID);
     Q_EMIT buttonsChanged();
     return true;
@@ -192,7 +192,7 @@ bool ConfigPages::AssignStoredMacro(int ID, const TBUTTONFUNCINFO& OldEntry) {
 int ConfigPages::CountAssignedMacros() const {
     std::set<int> distinct;
     for (int i = 0; i < kMacroLimitButtons; ++i) {
-        const TBUTTONFUNCINFO& button = FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[i];
+        const TBUTTONFUNCINFO& button = FDM->FCurrentButtonConfigInfo.ButtonFuncInfo[i];
         if (button.FunctionGroup == FUNCTION_GROUP_MACRO) {
             distinct.insert(button.MacroKey.nMacroIndex);
         }
@@ -201,7 +201,7 @@ int ConfigPages::CountAssignedMacros() const {
 }
 
 int ConfigPages::IndexOfMacroByName(const QString& Name) const {
-    const TMACROKEYINFOLIST& list = FDM.FCurrentButtonMacroSetInfo;
+    const TMACROKEYINFOLIST& list = FDM->FCurrentButtonMacroSetInfo;
     const int count = macroInfoCount(list);
     for (int m = 0; m < count; ++m) {
         if (wideText(list.MacroInfos[m].szMacroName) == Name) {
@@ -212,29 +212,29 @@ int ConfigPages::IndexOfMacroByName(const QString& Name) const {
 }
 
 void ConfigPages::ReResolveMacroButtons() {
-    const TnxMacroClass macros = TnxMacroClass::CtlCreate(FDM.FCurrentButtonMacroSetInfo);
-    const int buttons = shownButtons(FDM.FCurrentMouseSettingInfo);
+    const TnxMacroClass macros = TnxMacroClass::CtlCreate(FDM->FCurrentButtonMacroSetInfo);
+    const int buttons = shownButtons(FDM->FCurrentMouseSettingInfo);
     for (int i = 0; i < buttons; ++i) {
-        TBUTTONFUNCINFO& button = FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[i];
+        TBUTTONFUNCINFO& button = FDM->FCurrentButtonConfigInfo.ButtonFuncInfo[i];
         if (button.FunctionIndex != kRowMacro) {
             continue;
         }
         const int p = macros.IndexOfMacroName(wideText(button.MacroKey.szMacroName));
         if (p >= 0) {
-            button.MacroKey = FDM.FCurrentButtonMacroSetInfo.MacroInfos[p];
+            button.MacroKey = FDM->FCurrentButtonMacroSetInfo.MacroInfos[p];
             button.MacroKey.nMacroIndex = static_cast<Word>(p);
             button.MenuID = kFirstMacroID + p;
         } else {
             MakeDisable(button);
         }
     }
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->SaveBackToCurrentProfileInfo();
     UpdateButtonCaptions();
 }
 
 void ConfigPages::BuildMacroMenu() {
     try {
-        config::BuildMacroMenu(nxMenuEx1, FDM.FCurrentButtonMacroSetInfo);
+        config::BuildMacroMenu(nxMenuEx1, FDM->FCurrentButtonMacroSetInfo);
     } catch (const RangeError& error) {
         FDesktop.Log(
             QStringLiteral("macro list not shown: %1").arg(QString::fromUtf8(error.what())));
@@ -248,14 +248,14 @@ void ConfigPages::UpdateButtonCaption(int Index, qint64 ID) {
     }
     FView.ButtonCaptions[static_cast<std::size_t>(Index)] = TranslatedCaptionOfID(nxMenuEx1, ID);
     FView.ButtonDetails[static_cast<std::size_t>(Index)] =
-        ButtonDetailText(FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[Index]);
+        ButtonDetailText(FDM->FCurrentButtonConfigInfo.ButtonFuncInfo[Index]);
     UpdateButtonHint(Index);
 }
 
 void ConfigPages::UpdateButtonCaptions() {
-    const int buttons = shownButtons(FDM.FCurrentMouseSettingInfo);
+    const int buttons = shownButtons(FDM->FCurrentMouseSettingInfo);
     for (int i = 0; i < buttons; ++i) {
-        const TBUTTONFUNCINFO& button = FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[i];
+        const TBUTTONFUNCINFO& button = FDM->FCurrentButtonConfigInfo.ButtonFuncInfo[i];
         const qint64 id =
             button.MenuID != 0 ? button.MenuID : MenuIDOfButtonFunctionRow(button.FunctionIndex);
         UpdateButtonCaption(i, id);
@@ -267,7 +267,7 @@ void ConfigPages::UpdateButtonHint(int Index) {
     if (Index < 0 || Index >= kFunctionButtonSlots) {
         return;
     }
-    const TBUTTONFUNCINFO& button = FDM.FCurrentButtonConfigInfo.ButtonFuncInfo[Index];
+    const TBUTTONFUNCINFO& button = FDM->FCurrentButtonConfigInfo.ButtonFuncInfo[Index];
     QString hint;
     if (button.FunctionIndex == kRowSingleKey) {
         hint = GetSingleKeyText(button);

@@ -12,8 +12,14 @@ using uikit::Translate;
 
 ConfigPages::ConfigPages(TDM& DM, TConfigState& State, PageDialogs& Dialogs, PageDevice& Device,
                          PageDesktop& Desktop, PageLanguage& Language, QObject* Parent)
-    : QObject(Parent), FDM(DM), FState(State), FDialogs(Dialogs), FDevice(Device),
-      FDesktop(Desktop), FLanguage(Language), nxMenuEx1(BuildButtonFunctionMenu()),
+    : ConfigPages(State, Dialogs, Device, Desktop, Language, Parent) {
+    FDM = &DM;
+}
+
+ConfigPages::ConfigPages(TConfigState& State, PageDialogs& Dialogs, PageDevice& Device,
+                         PageDesktop& Desktop, PageLanguage& Language, QObject* Parent)
+    : QObject(Parent), FState(State), FDialogs(Dialogs), FDevice(Device), FDesktop(Desktop),
+      FLanguage(Language), nxMenuEx1(BuildButtonFunctionMenu()),
       nxMenuExMouseMemorySetting(BuildMemorySlotMenu()), nxMenuExOptions(BuildOptionsMenu()),
       nxCommandSetting1(this) {
     BuildCommandTable();
@@ -46,12 +52,12 @@ void ConfigPages::InitializePages() {
         FCurrentMacro = 0;
         FState.MouseTestCentreCount = 1;
         SelectMainTab(0);
-        FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
+        FState.RefreshCopies(FDM->FCurrentMouseSettingInfo);
         UpdateOptionsMenuChecks();
-        const int language = FDM.FAllProfileSettingInfo.CurrentLanguage;
+        const int language = FDM->FAllProfileSettingInfo.CurrentLanguage;
         FView.LanguageItem = language <= 2 ? language : 0;
         ReplaceUnusableStoredProfiles();
-        const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+        const auto& slots = FDM->FAllProfileSettingInfo.ReservedData.IntegerData;
         ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
         // Showing Mode1's profile fills every page; without one (a stored number out of range)
         // the pages show the profile already loaded.
@@ -66,7 +72,7 @@ void ConfigPages::InitializePages() {
 }
 
 void ConfigPages::RefreshPages() {
-    nxCommandSetting1.SetData(&FDM, 0);
+    nxCommandSetting1.SetData(FDM, 0);
 }
 
 void ConfigPages::ShowWarning(const QString& Text) {

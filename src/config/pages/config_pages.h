@@ -31,7 +31,6 @@ class TDM;
 namespace tzgm::config {
 
 inline constexpr int kFunctionButtonSlots = 10; // FunctionButtons[0..9]; position 9 is empty
-inline constexpr int kDPIStages = 4;
 inline constexpr int kSensorTypeWithTable = 81;
 
 // Track ranges of the pointer column.
@@ -90,8 +89,13 @@ class ConfigPages : public QObject {
 public:
     ConfigPages(TDM& DM, TConfigState& State, PageDialogs& Dialogs, PageDevice& Device,
                 PageDesktop& Desktop, PageLanguage& Language, QObject* Parent = nullptr);
+    // Pages whose data module is still being loaded, so that their controls can be built
+    // meanwhile: UseDataModule hands it over once loaded, before anything reads it.
+    ConfigPages(TConfigState& State, PageDialogs& Dialogs, PageDevice& Device, PageDesktop& Desktop,
+                PageLanguage& Language, QObject* Parent = nullptr);
+    void UseDataModule(TDM& DM) { FDM = &DM; }
 
-    TDM& DM() { return FDM; }
+    TDM& DM() { return *FDM; }
     TConfigState& State() { return FState; }
     const PageView& View() const { return FView; }
     const PageMenu& FunctionMenu() const { return nxMenuEx1; }
@@ -229,7 +233,8 @@ private:
     // relabels every page.
     void AnnounceLanguage();
 
-    TDM& FDM;
+    // Null until the data module is handed over.
+    TDM* FDM = nullptr;
     TConfigState& FState;
     PageDialogs& FDialogs;
     PageDevice& FDevice;

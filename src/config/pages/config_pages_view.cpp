@@ -31,6 +31,7 @@ ConfigPagesView::ConfigPagesView(ConfigPages& Pages, const PageContainers& Conta
     FTopArea = Containers.TopBar;
     FTop.BuildHiddenControls(FTopArea);
     FPageContainers = Containers.Pages;
+    FMainSetting.UseStartupWork(Containers.StartupWork);
     EnsurePage(0);
     FTabControl = Containers.Pages[0]->parentWidget();
     FBottomArea = Containers.BottomBar;

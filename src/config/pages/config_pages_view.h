@@ -36,7 +36,7 @@ namespace tzgm::config {
 
 class PageButton;
 
-// The places a hosting window gives the pages.
+// The places a hosting window gives the pages, and the start-up's helper.
 struct PageContainers {
     // One container per tab (main setting, sensitivity, colour, help); each page fills its
     // container from the top-left and needs 787 x 350.
@@ -46,6 +46,9 @@ struct PageContainers {
     QWidget* BottomBar = nullptr;
     // Where the hidden language drop-down and options button live (the window's top band).
     QWidget* TopBar = nullptr;
+    // Draws the first page's mouse ahead while the window starts; null: drawn at its first
+    // paint. Not owned; outlives the view's first page.
+    PageStartupWork* StartupWork = nullptr;
 };
 
 // The height every page takes.

@@ -22,9 +22,9 @@ QString shownDPI(int row) {
 
 void ConfigPages::SetCPICommand() {
     for (int i = 0; i < kDPIStages; ++i) {
-        EnableDPIRow(i, FDM.FCurrentMouseSettingInfo.CPIState[i].Enabled == 1);
+        EnableDPIRow(i, FDM->FCurrentMouseSettingInfo.CPIState[i].Enabled == 1);
         ShowDPIRow(i);
-        const bool linked = FDM.FCurrentMouseSettingInfo.UseDiffentXY[i] == 0;
+        const bool linked = FDM->FCurrentMouseSettingInfo.UseDiffentXY[i] == 0;
         if (FView.DPIRows[static_cast<std::size_t>(i)].Linked != linked) {
             DPILinkBoxChanged(i, linked);
         }
@@ -37,8 +37,8 @@ void ConfigPages::EnableDPIRow(int Stage, bool On) {
 }
 
 void ConfigPages::ShowDPIRow(int Stage) {
-    if (FDM.FSensorType == kSensorTypeWithTable) {
-        const TCPISTATE& state = FDM.FCurrentMouseSettingInfo.CPIState[Stage];
+    if (FDM->FSensorType == kSensorTypeWithTable) {
+        const TCPISTATE& state = FDM->FCurrentMouseSettingInfo.CPIState[Stage];
         DPIRowView& row = FView.DPIRows[static_cast<std::size_t>(Stage)];
         row.LevelPressed = state.Enabled != 1;
         const int v = state.X;
@@ -60,14 +60,14 @@ void ConfigPages::ShowDPIRow(int Stage) {
             row.XText.clear();
             row.YText.clear();
         }
-        row.Linked = FDM.FCurrentMouseSettingInfo.UseDiffentXY[Stage] == 0;
+        row.Linked = FDM->FCurrentMouseSettingInfo.UseDiffentXY[Stage] == 0;
     }
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->SaveBackToCurrentProfileInfo();
 }
 
 bool ConfigPages::OtherDPILevelEnabled(int Stage) const {
     for (int i = 0; i < kDPIStages; ++i) {
-        if (i != Stage && FDM.FCurrentProfileInfo.MouseSettingInfo.CPIState[i].Enabled != 0) {
+        if (i != Stage && FDM->FCurrentProfileInfo.MouseSettingInfo.CPIState[i].Enabled != 0) {
             return true;
         }
     }
@@ -78,7 +78,7 @@ void ConfigPages::DPILevelButtonReleased(int Stage, bool PressedNow) {
     if (Stage < 0 || Stage >= kDPIStages) {
         return;
     }
-    TMouseSettingInfoLayerkeyEx& mouse = FDM.FCurrentMouseSettingInfo;
+    TMouseSettingInfoLayerkeyEx& mouse = FDM->FCurrentMouseSettingInfo;
     DPIRowView& row = FView.DPIRows[static_cast<std::size_t>(Stage)];
     if (!PressedNow) {
         row.LevelPressed = false;
@@ -98,7 +98,7 @@ void ConfigPages::DPILevelButtonReleased(int Stage, bool PressedNow) {
         }
     }
     mouse.CPILevel = 4;
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->SaveBackToCurrentProfileInfo();
     FState.SettingsModified = true;
     Q_EMIT dpiChanged();
 }
@@ -109,14 +109,14 @@ void ConfigPages::DPITrackChanged(int Stage, int Axis, int Value) {
     }
     DPIRowView& row = FView.DPIRows[static_cast<std::size_t>(Stage)];
     (Axis == 0 ? row.XTrack : row.YTrack) = Value;
-    if (FDM.FSensorType == kSensorTypeWithTable && row.Linked) {
+    if (FDM->FSensorType == kSensorTypeWithTable && row.Linked) {
         (Axis == 0 ? row.YTrack : row.XTrack) = Value;
         row.XText = shownDPI(Value);
         row.YText = row.XText;
-        FDM.FCurrentMouseSettingInfo.CPIState[Stage].X = static_cast<Word>(Value);
-        FDM.FCurrentMouseSettingInfo.CPIState[Stage].Y = static_cast<Word>(Value);
+        FDM->FCurrentMouseSettingInfo.CPIState[Stage].X = static_cast<Word>(Value);
+        FDM->FCurrentMouseSettingInfo.CPIState[Stage].Y = static_cast<Word>(Value);
     }
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->SaveBackToCurrentProfileInfo();
     FState.SettingsModified = true;
     Q_EMIT dpiChanged();
 }
@@ -126,8 +126,8 @@ void ConfigPages::DPILinkBoxChanged(int Stage, bool Checked) {
         return;
     }
     FView.DPIRows[static_cast<std::size_t>(Stage)].Linked = Checked;
-    FDM.FCurrentMouseSettingInfo.UseDiffentXY[Stage] = Checked ? 0 : 1;
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->FCurrentMouseSettingInfo.UseDiffentXY[Stage] = Checked ? 0 : 1;
+    FDM->SaveBackToCurrentProfileInfo();
     FState.SettingsModified = true;
 }
 

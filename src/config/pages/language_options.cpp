@@ -54,14 +54,14 @@ void ConfigPages::FillLanguageList() {
 void ConfigPages::ApplyLanguage() {
     {
         const QScopedValueRollback steps(FLanguageSteps, FLanguageSteps + 1);
-        const int wanted = FDM.FAllProfileSettingInfo.CurrentLanguage;
+        const int wanted = FDM->FAllProfileSettingInfo.CurrentLanguage;
         if (FLanguage.CurrentIndex() != wanted && wanted < FLanguage.LanguageNames().size()) {
             FLanguage.SetLang(wanted);
         }
         RefreshTitleAndLanguageBox();
         UpdateButtonCaptions();
         // The slot labels are texts built in code; they follow the language as the captions do.
-        const auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+        const auto& slots = FDM->FAllProfileSettingInfo.ReservedData.IntegerData;
         ShowModeProfiles(slots[kReservedMode1Profile], slots[kReservedMode2Profile], false);
     }
     AnnounceLanguage();
@@ -69,7 +69,7 @@ void ConfigPages::ApplyLanguage() {
 
 void ConfigPages::RefreshTitleAndLanguageBox() {
     FView.ApplicationTitle = Translate(QString::fromUtf8(ProgramIdentityStrings[PI_CONFIG_TITLE]));
-    FView.LanguageItem = FDM.FAllProfileSettingInfo.CurrentLanguage;
+    FView.LanguageItem = FDM->FAllProfileSettingInfo.CurrentLanguage;
     BuildMacroMenu();
     AnnounceLanguage();
 }
@@ -89,8 +89,8 @@ void ConfigPages::LanguageBoxChanged(int Item) {
         const int i = indexOfName(FLanguage.LanguageNames(),
                                   QString::fromUtf8(ids[static_cast<std::size_t>(Item)]));
         if (i >= 0 && i <= 255) {
-            FDM.FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(i);
-            FDM.SaveBackToAllProfileSettingInfo();
+            FDM->FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(i);
+            FDM->SaveBackToAllProfileSettingInfo();
             if (ApplyWindowLanguage) {
                 ApplyWindowLanguage();
             } else {
@@ -104,8 +104,8 @@ void ConfigPages::LanguageBoxChanged(int Item) {
 
 void ConfigPages::OptionsMenuClicked(qint64 ID) {
     if (ID >= 101 && ID <= 105) {
-        FDM.FCurrentMouseSettingInfo.ReportRate = kReportRates[static_cast<std::size_t>(ID - 101)];
-        FDM.SaveBackToCurrentProfileInfo();
+        FDM->FCurrentMouseSettingInfo.ReportRate = kReportRates[static_cast<std::size_t>(ID - 101)];
+        FDM->SaveBackToCurrentProfileInfo();
         FState.ReportRateChanged = true;
         CopyReportRateToAllProfiles();
         FState.SettingsModified = true;
@@ -116,16 +116,16 @@ void ConfigPages::OptionsMenuClicked(qint64 ID) {
         const int i = indexOfName(FLanguage.LanguageNames(),
                                   QString::fromUtf8(names[static_cast<std::size_t>(ID - 201)]));
         if (i >= 0 && i <= 255) {
-            FDM.FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(i);
-            FDM.SaveBackToAllProfileSettingInfo();
+            FDM->FAllProfileSettingInfo.CurrentLanguage = static_cast<Byte>(i);
+            FDM->SaveBackToAllProfileSettingInfo();
             FDesktop.PostToSelf(TM_APPLYLANGUAGE, 0, 0);
             FDesktop.PostToMonitor(TM_LANGUAGECHANGED, i, 0);
         }
         UpdateOptionsMenuChecks();
     } else if (ID == 301 || ID == 302) {
-        FDM.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedRunAutoShow] =
+        FDM->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedRunAutoShow] =
             ID == 301 ? 1 : 0;
-        FDM.SaveBackToAllProfileSettingInfo();
+        FDM->SaveBackToAllProfileSettingInfo();
         UpdateOptionsMenuChecks();
     }
 }
@@ -133,25 +133,26 @@ void ConfigPages::OptionsMenuClicked(qint64 ID) {
 void ConfigPages::UpdateOptionsMenuChecks() {
     const int rate = [&] {
         for (std::size_t i = 0; i < kReportRates.size(); ++i) {
-            if (kReportRates[i] == FDM.FCurrentMouseSettingInfo.ReportRate) {
+            if (kReportRates[i] == FDM->FCurrentMouseSettingInfo.ReportRate) {
                 return static_cast<int>(i);
             }
         }
         return -1;
     }();
     checkOnly(nxMenuExOptions[0], rate);
-    checkOnly(nxMenuExOptions[1], FDM.FAllProfileSettingInfo.CurrentLanguage);
-    const Integer start = FDM.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedRunAutoShow];
+    checkOnly(nxMenuExOptions[1], FDM->FAllProfileSettingInfo.CurrentLanguage);
+    const Integer start =
+        FDM->FAllProfileSettingInfo.ReservedData.IntegerData[kReservedRunAutoShow];
     checkOnly(nxMenuExOptions[2], start == 1 ? 0 : start == 0 ? 1 : -1);
 }
 
 void ConfigPages::EditLayerkeyOptions() {
-    TLayerkeyOptions options = FDM.FAllProfileSettingInfo.LayerkeyOptions;
+    TLayerkeyOptions options = FDM->FAllProfileSettingInfo.LayerkeyOptions;
     if (FDialogs.ShowOptionsForm(options) != kModalOk) {
         return;
     }
-    FDM.FAllProfileSettingInfo.LayerkeyOptions = options;
-    FDM.SaveBackToAllProfileSettingInfo();
+    FDM->FAllProfileSettingInfo.LayerkeyOptions = options;
+    FDM->SaveBackToAllProfileSettingInfo();
     FDesktop.SendToMonitor(TM_LAYERKEYCHANGED, 0, 0);
 }
 

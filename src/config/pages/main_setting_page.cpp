@@ -83,7 +83,7 @@ QWidget* MainSettingPage::Build() {
 }
 
 void MainSettingPage::BuildAssignmentButtons(QWidget* Page) {
-    auto* picture = new MouseTopView(Page);
+    auto* picture = new MouseTopView(Page, FStartupWork);
     picture->setGeometry(244, 12, 183, 289);
     const QStringList names{"BtnSet1", "BtnSet2", "BtnSet3", "BtnSet4", "BtnSet5",
                             "BtnSet6", "BtnSet7", "BtnSet8", "Btnset9"};

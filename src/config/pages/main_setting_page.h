@@ -31,6 +31,8 @@ public:
 
     // The page, parentless: its place is the caller's.
     QWidget* Build();
+    // Where Build has the mouse drawing drawn ahead; null (the default): at its first paint.
+    void UseStartupWork(PageStartupWork* Work) { FStartupWork = Work; }
     // Both show nothing before Build.
     void ShowButtons();
     void ShowPointer();
@@ -47,6 +49,7 @@ private:
 
     ConfigPages& FPages;
     DrawnMenus& FMenus;
+    PageStartupWork* FStartupWork = nullptr;
     std::array<PageButton*, kWindowButtonSlots> FFunctionButtons{};
     QSlider* FTrackAccele = nullptr;
     QSlider* FTrackPointSpeed = nullptr;

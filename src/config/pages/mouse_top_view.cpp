@@ -1,5 +1,7 @@
 #include "config/pages/mouse_top_view.h"
 
+#include "config/pages/page_services.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSvgRenderer>
@@ -11,7 +13,7 @@ namespace {
 const QString kTopView = QStringLiteral(":/skin/mouse_top.svg");
 
 // The drawing at `fitted` in a transparent picture of a widget's size. A renderer of its own:
-// this also runs on a worker thread.
+// this also runs on another thread.
 QImage RenderPicture(QSize size, qreal dpr, QRectF fitted) {
     QImage picture(size * dpr, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(dpr);
@@ -25,8 +27,8 @@ QImage RenderPicture(QSize size, qreal dpr, QRectF fitted) {
 
 } // namespace
 
-MouseTopView::MouseTopView(QWidget* Parent)
-    : QWidget(Parent), FRenderer(std::make_unique<QSvgRenderer>(kTopView)) {
+MouseTopView::MouseTopView(QWidget* Parent, PageStartupWork* Work)
+    : QWidget(Parent), FRenderer(std::make_unique<QSvgRenderer>(kTopView)), FWork(Work) {
     setObjectName(QStringLiteral("ImageMouse"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -66,10 +68,14 @@ QRectF MouseTopView::ButtonBounds(const QString& Element) const {
 
 void MouseTopView::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
-    // Drawn while the rest of the window is built, ready for its first paint.
-    if (!size().isEmpty()) {
-        FPending = std::async(std::launch::async, RenderPicture, size(), devicePixelRatioF(),
-                              FittedRect());
+    // Drawn while the rest of the window is built, ready for its first paint; once, as the
+    // window starts.
+    if (FWork != nullptr && !size().isEmpty()) {
+        FPending =
+            FWork->DrawAhead([size = size(), dpr = devicePixelRatioF(), fitted = FittedRect()] {
+                return RenderPicture(size, dpr, fitted);
+            });
+        FWork = nullptr;
     }
 }
 

@@ -14,9 +14,12 @@ class QSvgRenderer;
 
 namespace tzgm::config {
 
+class PageStartupWork;
+
 class MouseTopView : public QWidget {
 public:
-    explicit MouseTopView(QWidget* Parent = nullptr);
+    // With Work, the drawing at the widget's first size is drawn ahead on its thread.
+    explicit MouseTopView(QWidget* Parent = nullptr, PageStartupWork* Work = nullptr);
     ~MouseTopView() override;
 
     // The drawing's own units (its view box), 240 x 380.
@@ -36,9 +39,10 @@ private:
     QRectF FittedRect() const;
 
     std::unique_ptr<QSvgRenderer> FRenderer;
-    // The drawing at the widget's size, drawn once per size and pixel ratio; the first one on
-    // a worker thread.
+    // The drawing at the widget's size, drawn once per size and pixel ratio; the first one
+    // ahead by FWork when there is one.
     QImage FPicture;
+    PageStartupWork* FWork = nullptr;
     std::future<QImage> FPending;
 };
 

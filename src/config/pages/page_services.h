@@ -3,8 +3,12 @@
 // window hands in the real dialogs, mouse and desktop, and tests hand in their own answers.
 #include "core/records/profile_records.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <future>
 
 namespace tzgm::config {
 
@@ -73,6 +77,16 @@ public:
     virtual void SetLang(int Index) = 0;
     // The native name filed under a language id such as "0409"; empty when none is filed.
     virtual QString NativeName(const QString& LanguageId) const = 0;
+};
+
+// Work the pages hand to another thread while the window starts, so that its result is ready
+// when first wanted: the program's start-up plan runs it (config/app/startup_plan.h). Without
+// one (tests, tools) the pages do that work themselves when they want its result.
+class PageStartupWork {
+public:
+    virtual ~PageStartupWork() = default;
+    // Runs Draw on another thread; the future holds the picture it drew.
+    virtual std::future<QImage> DrawAhead(std::function<QImage()> Draw) = 0;
 };
 
 } // namespace tzgm::config

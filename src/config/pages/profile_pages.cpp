@@ -29,7 +29,7 @@ bool inProfileRange(qint64 value) {
 } // namespace
 
 bool ConfigPages::ShowProfile(int AProfileIndex) {
-    if (!FDM.SwitchToProfile(AProfileIndex, 0)) {
+    if (!FDM->SwitchToProfile(AProfileIndex, 0)) {
         return false;
     }
     BuildMacroMenu();
@@ -40,30 +40,30 @@ bool ConfigPages::ShowProfile(int AProfileIndex) {
 
 void ConfigPages::ProfileShownElsewhere() {
     BuildMacroMenu();
-    ShowButtonConfigSet(FDM.FButtonConfigIndex);
+    ShowButtonConfigSet(FDM->FButtonConfigIndex);
     RefreshPages();
 }
 
 void ConfigPages::ShowButtonConfigSet(int AButtonConfigIndex) {
-    FDM.SwitchToButtonConfigset(AButtonConfigIndex);
-    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
+    FDM->SwitchToButtonConfigset(AButtonConfigIndex);
+    FState.RefreshCopies(FDM->FCurrentMouseSettingInfo);
     BuildMacroMenu();
     SetButtonCommand();
     SetButtonLayerkeyCommand();
 }
 
 void ConfigPages::SetProfileBtnCommand() {
-    FView.ProfileButton = FDM.FProfileIndex;
+    FView.ProfileButton = FDM->FProfileIndex;
     Q_EMIT profileButtonsChanged();
 }
 
 void ConfigPages::SetButtonLayerkeyCommand() {
-    FView.ButtonSetButton = FDM.FButtonConfigIndex;
+    FView.ButtonSetButton = FDM->FButtonConfigIndex;
     Q_EMIT buttonSetChanged();
 }
 
 int ConfigPages::SlotProfile(int Slot, bool StoreCorrection) {
-    Integer& entry = FDM.FAllProfileSettingInfo.ReservedData
+    Integer& entry = FDM->FAllProfileSettingInfo.ReservedData
                          .IntegerData[Slot == 0 ? kReservedMode1Profile : kReservedMode2Profile];
     if (!inProfileRange(entry) && StoreCorrection) {
         entry = Slot == 0 ? 0 : 1;
@@ -76,7 +76,7 @@ void ConfigPages::ProfileButtonClicked(int Tag) {
     if (!inProfileRange(Tag)) {
         return;
     }
-    auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+    auto& slots = FDM->FAllProfileSettingInfo.ReservedData.IntegerData;
     // The slot's label follows its new profile: a label naming the old one would tell the user
     // that Apply writes a profile it no longer writes.
     if (FState.SelectedModeSlot == 0) {
@@ -126,7 +126,7 @@ void ConfigPages::MemorySlotMenuClicked(qint64 ID) {
 }
 
 void ConfigPages::ShowModeProfiles(int Slot1Profile, int Slot2Profile, bool Store) {
-    auto& slots = FDM.FAllProfileSettingInfo.ReservedData.IntegerData;
+    auto& slots = FDM->FAllProfileSettingInfo.ReservedData.IntegerData;
     bool save = false;
     if (inProfileRange(Slot1Profile)) {
         FView.Mode1Label = Translate(QStringLiteral("Profile #%1").arg(Slot1Profile + 1));
@@ -144,7 +144,7 @@ void ConfigPages::ShowModeProfiles(int Slot1Profile, int Slot2Profile, bool Stor
             save = true;
         }
     }
-    if (save && !FDM.SaveBackToAllProfileSettingInfo()) {
+    if (save && !FDM->SaveBackToAllProfileSettingInfo()) {
         FDesktop.Log(QStringLiteral("the settings block could not be saved"));
     }
     Q_EMIT modeChanged();
@@ -158,12 +158,13 @@ void ConfigPages::SaveProfileToFile() {
 }
 
 bool ConfigPages::SaveProfileFile(const QString& Path) {
-    if (FDM.SaveCurrentProfileInfoToFile(Path)) {
+    if (FDM->SaveCurrentProfileInfoToFile(Path)) {
         return true;
     }
     // The system's reason (no permission, a full disk) says what to do about it; the file that
     // was there stays as it was.
-    ShowWarning(ProfileSaveFailedText(Path, FDM.ProfileStore(FDM.FProfileIndex).LastFileFailure()));
+    ShowWarning(
+        ProfileSaveFailedText(Path, FDM->ProfileStore(FDM->FProfileIndex).LastFileFailure()));
     return false;
 }
 
@@ -198,16 +199,16 @@ void ConfigPages::ReplaceUnusableStoredProfiles() {
     FStartupProfileProblems.clear();
     auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
     for (int p = 0; p < kProfileCount; ++p) {
-        FDM.ReadProfileInfo(*profile, p);
+        FDM->ReadProfileInfo(*profile, p);
         if (auto problem = FindUnusableProfileField(*profile)) {
             FDesktop.Log(QStringLiteral("profile %1 replaced by the defaults: %2")
                              .arg(QString::number(p + 1), problem->English()));
-            FDM.RestoreProfileInfoToDefault(p);
+            FDM->RestoreProfileInfoToDefault(p);
             FStartupProfileProblems.emplace_back(p, std::move(*problem));
         }
     }
     if (!FStartupProfileProblems.empty()) {
-        FDM.ReadCurrentProfileInfo();
+        FDM->ReadCurrentProfileInfo();
     }
 }
 
@@ -221,13 +222,13 @@ QStringList ConfigPages::StartupProfileProblems() const {
 }
 
 void ConfigPages::LoadProfileRecord(const TMouseProfileInfoLayerkeyEx& Profile) {
-    FDM.SaveBackToProfileInfo(Profile, FDM.FProfileIndex);
-    FDM.SwitchToProfile(FDM.FProfileIndex, 0);
+    FDM->SaveBackToProfileInfo(Profile, FDM->FProfileIndex);
+    FDM->SwitchToProfile(FDM->FProfileIndex, 0);
     AfterProfileReplaced();
 }
 
 void ConfigPages::AfterProfileReplaced() {
-    FState.RefreshCopies(FDM.FCurrentMouseSettingInfo);
+    FState.RefreshCopies(FDM->FCurrentMouseSettingInfo);
     BuildMacroMenu();
     // A profile from a file or another writer brings its own macro list: its macro buttons are
     // matched to that list by name, as after the macro manager.
@@ -242,33 +243,33 @@ void ConfigPages::RestoreProfileDefaults() {
                 "If you select \"YES\",all the settings will be restore to default!")))) {
         return;
     }
-    FDM.RestoreCurrentProfileInfoToDefault();
+    FDM->RestoreCurrentProfileInfoToDefault();
     AfterProfileReplaced();
     FState.ReportRateChanged = true;
     FState.SettingsModified = true;
 }
 
 void ConfigPages::TMProfileChanged(qint64 WParam) {
-    if (WParam != FDM.FProfileIndex) {
+    if (WParam != FDM->FProfileIndex) {
         return;
     }
-    const int index = FDM.FProfileIndex;
+    const int index = FDM->FProfileIndex;
     TMouseProfileInfoLayerkeyEx before{};
-    FDM.ReadProfileInfo(before, index);
-    if (!FDM.LoadProfileInfoFromRegistry(index) && FDM.ProfileStore(index).LastLoadUnusable()) {
+    FDM->ReadProfileInfo(before, index);
+    if (!FDM->LoadProfileInfoFromRegistry(index) && FDM->ProfileStore(index).LastLoadUnusable()) {
         FDesktop.Log(
-            QStringLiteral("profile not reloaded: %1").arg(FDM.ProfileStore(index).LastError()));
+            QStringLiteral("profile not reloaded: %1").arg(FDM->ProfileStore(index).LastError()));
         return;
     }
     TMouseProfileInfoLayerkeyEx after{};
-    FDM.ReadProfileInfo(after, index);
+    FDM->ReadProfileInfo(after, index);
     if (const auto problem = FindUnusableProfileField(after)) {
         // Another writer's damaged value must not reach the pages; the shown profile stays.
-        FDM.SaveBackToProfileInfo(before, index);
+        FDM->SaveBackToProfileInfo(before, index);
         FDesktop.Log(QStringLiteral("profile not reloaded: %1").arg(problem->English()));
         return;
     }
-    FDM.ReadCurrentProfileInfo();
+    FDM->ReadCurrentProfileInfo();
     FDesktop.Log(QStringLiteral("record change"));
     AfterProfileReplaced();
 }

@@ -27,8 +27,8 @@ void ConfigPages::ReportRateClicked(int Tag) {
     if (Tag < 0 || Tag >= static_cast<int>(kReportRates.size())) {
         return;
     }
-    FDM.FCurrentMouseSettingInfo.ReportRate = kReportRates[static_cast<std::size_t>(Tag)];
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->FCurrentMouseSettingInfo.ReportRate = kReportRates[static_cast<std::size_t>(Tag)];
+    FDM->SaveBackToCurrentProfileInfo();
     FState.ReportRateChanged = true;
     CopyReportRateToAllProfiles();
     FState.SettingsModified = true;
@@ -37,17 +37,17 @@ void ConfigPages::ReportRateClicked(int Tag) {
 }
 
 void ConfigPages::CopyReportRateToAllProfiles() {
-    const Word rate = FDM.FCurrentMouseSettingInfo.ReportRate;
+    const Word rate = FDM->FCurrentMouseSettingInfo.ReportRate;
     for (int p = 0; p < kProfileCount; ++p) {
         auto profile = std::make_unique<TMouseProfileInfoLayerkeyEx>();
-        FDM.ReadProfileInfo(*profile, p);
+        FDM->ReadProfileInfo(*profile, p);
         profile->MouseSettingInfo.ReportRate = rate;
-        FDM.SaveBackToProfileInfo(*profile, p);
+        FDM->SaveBackToProfileInfo(*profile, p);
     }
 }
 
 void ConfigPages::SetReportCommand() {
-    const int tag = rateTag(FDM.FCurrentMouseSettingInfo.ReportRate);
+    const int tag = rateTag(FDM->FCurrentMouseSettingInfo.ReportRate);
     if (tag >= 0) {
         FView.ReportRateTag = tag;
     }
@@ -89,8 +89,8 @@ void ConfigPages::SendCurrentLight() {
 }
 
 void ConfigPages::StoreCurrentLight() {
-    FDM.FCurrentMouseSettingInfo.LEDConfig = FState.CurrentLEDConfig;
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->FCurrentMouseSettingInfo.LEDConfig = FState.CurrentLEDConfig;
+    FDM->SaveBackToCurrentProfileInfo();
 }
 
 void ConfigPages::BrightnessChosen(int Tag) {
@@ -116,7 +116,7 @@ void ConfigPages::BreathingSpeedChosen(int Tag) {
 }
 
 void ConfigPages::SetLEDCommand() {
-    const TLEDCONFIG& led = FDM.FCurrentMouseSettingInfo.LEDConfig;
+    const TLEDCONFIG& led = FDM->FCurrentMouseSettingInfo.LEDConfig;
     const int b = led.BRIGHT_LEVEL;
     const int s = led.BREATH_SPEED;
     // A radio that becomes checked runs its handler, which writes the light copy back into
@@ -127,14 +127,14 @@ void ConfigPages::SetLEDCommand() {
     if (s <= 3 && FView.BreathingTag != s) {
         BreathingSpeedChosen(s);
     }
-    FView.LightColour = opaque(FDM.FCurrentMouseSettingInfo.LEDConfig);
+    FView.LightColour = opaque(FDM->FCurrentMouseSettingInfo.LEDConfig);
     Q_EMIT lightChanged();
 }
 
 // ---- Pointer ----
 
 void ConfigPages::PointerTrackChanged(PointerTrack Track, int Value) {
-    TMouseSettingInfoLayerkeyEx& mouse = FDM.FCurrentMouseSettingInfo;
+    TMouseSettingInfoLayerkeyEx& mouse = FDM->FCurrentMouseSettingInfo;
     switch (Track) {
     case PointerTrack::ScrollSpeed:
         Value = std::clamp(Value, 1, 10);
@@ -163,14 +163,14 @@ void ConfigPages::PointerTrackChanged(PointerTrack Track, int Value) {
         FView.AccelerationTrack = Value;
         break;
     }
-    FDM.SaveBackToCurrentProfileInfo();
+    FDM->SaveBackToCurrentProfileInfo();
     FState.PointerSettingsChanged = true;
     FState.SettingsModified = true;
     Q_EMIT pointerChanged();
 }
 
 void ConfigPages::SetMouseParamCommand() {
-    const TMouseSettingInfoLayerkeyEx& mouse = FDM.FCurrentMouseSettingInfo;
+    const TMouseSettingInfoLayerkeyEx& mouse = FDM->FCurrentMouseSettingInfo;
     FView.ScrollSpeedTrack = std::clamp<int>(mouse.VWheelSpeed, 1, 10);
     FView.PointerSpeedTrack = std::clamp<int>(mouse.PointerSpeed, 1, 20);
     FView.AccelerationTrack = std::clamp<int>(mouse.PointerAcceleration, 0, 3);

@@ -24,8 +24,7 @@ TDeviceCommandPacket commandPacket(std::initializer_list<Byte> commandBytes) {
 }
 
 Cardinal send(TnxSTDCommand& command, TDeviceCommandPacket& packet) {
-    return command.DeviceRW(&packet, static_cast<Integer>(sizeof packet),
-                            CTL_CODE(kDeviceType, 0x1000, 0, 0));
+    return command.DeviceRW(&packet, static_cast<Integer>(sizeof packet), IOCTL_COMMAND_DATA);
 }
 
 } // namespace

@@ -12,6 +12,15 @@
 namespace tzgm {
 namespace {
 
+// The two function codes whose entry carries FunctionParam as its first parameter byte. No
+// menu entry produces them; a record that holds one is written all the same.
+constexpr Byte kFunctionCodeWithParam1 = 11;
+constexpr Byte kFunctionCodeWithParam2 = 12;
+
+// The event that makes a macro loop, carrying its nLoopCount. It exists only in the device
+// image, after the macro's own events; no record stores it.
+constexpr Cardinal kMacroLoopEvent = 7;
+
 // value / 10 to the nearest integer, halves to the even neighbour: a delay in units of 10 ms.
 unsigned tensRoundedToEven(unsigned value) {
     unsigned q = value / 10;
@@ -40,8 +49,8 @@ void encodeButton(const TBUTTONFUNCINFO& b, const std::vector<int>& usedMacros, 
         entry[3] = highByte(static_cast<unsigned>(usage));
     };
     switch (code) {
-    case 11:
-    case 12:
+    case kFunctionCodeWithParam1:
+    case kFunctionCodeWithParam2:
         p1 = narrowTo<Byte>(b.FunctionParam, "function parameter");
         break;
     case FUNC_HID_CODE:
@@ -203,8 +212,8 @@ void EncodeMacroTables(const TMouseProfileInfoLayerkeyEx& Profile, TMacroImage& 
                 std::memcpy(slot + 3 * e, bytes.data(), bytes.size());
             }
             if (loops) {
-                EncodeMacroEvent(7, 0, lowByte(macro.nLoopCount), highByte(macro.nLoopCount),
-                                 bytes);
+                EncodeMacroEvent(kMacroLoopEvent, 0, lowByte(macro.nLoopCount),
+                                 highByte(macro.nLoopCount), bytes);
                 std::memcpy(slot + 3 * events, bytes.data(), bytes.size());
             }
             putLength(Image, m, 3 * events + (loops ? 3 : 0));
@@ -224,7 +233,7 @@ void EncodeSettingsBlock(const TMouseProfileInfoLayerkeyEx& Profile, TSettingsBl
     Block.fill(0);
     Block[0] = narrowTo<Byte>(s.CPILevel, "CPILevel");
     Block[1] = narrowTo<Byte>(s.CurrentCPIIndex, "CurrentCPIIndex");
-    for (int stage = 0; stage < 4; ++stage) {
+    for (int stage = 0; stage < kDPIStages; ++stage) {
         const TCPISTATE& cpi = s.CPIState[stage];
         Byte* at = Block.data() + 2 + 3 * stage;
         at[0] = narrowTo<Byte>(cpi.Enabled, "DPI stage enabled");

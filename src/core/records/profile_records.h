@@ -84,6 +84,8 @@ struct TPROFILE_MACRO_PATH {
 };
 
 inline constexpr int kDpiStageSlots = 11;
+// The DPI stages in use, the first of the slots: the mouse has four (CPILevel is always 4).
+inline constexpr int kDPIStages = 4;
 
 struct TMouseSettingInfoLayerkeyEx {
     Word VWheelType;

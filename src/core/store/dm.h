@@ -6,7 +6,7 @@
 //
 // Each program creates one TDM (on the heap: its records take some 440 KB) before anything
 // that reads it, and hands it to whatever needs it. The configuration program loads it on a
-// thread of its own while its window is built (config/app/startup_load.h).
+// thread of its own while its window is built (config/app/startup_plan.h).
 //
 // Edits go into the working copies, reach the current store through
 // SaveBackToCurrentProfileInfo and the registry only through the save operations.

@@ -1,14 +1,12 @@
 #include "uikit/controls/window_buffer.h"
 
-#include "platform/runtime/memory_pages.h"
-
 #include <QBackingStore>
 #include <QImage>
 #include <QWidget>
 
 namespace tzgm::uikit {
 
-std::jthread PrepareWindowBuffer(QWidget& window) {
+WindowBufferPages PrepareWindowBuffer(QWidget& window) {
     // The public way to have the native window made without showing it.
     window.winId();
     QBackingStore* store = window.backingStore();
@@ -23,9 +21,7 @@ std::jthread PrepareWindowBuffer(QWidget& window) {
     const auto* image = static_cast<const QImage*>(device);
     // constBits(): bits() could detach the picture from the buffer the window shows. The
     // pages are only faulted in, never written.
-    void* const bits = const_cast<uchar*>(image->constBits());
-    const auto bytes = static_cast<std::size_t>(image->sizeInBytes());
-    return std::jthread([bits, bytes] { platform::PopulatePages(bits, bytes); });
+    return {const_cast<uchar*>(image->constBits()), static_cast<std::size_t>(image->sizeInBytes())};
 }
 
 } // namespace tzgm::uikit

@@ -1,7 +1,7 @@
 #include "uikit/functions/function_manager.h"
 
 #include "core/records/range_error.h"
-#include "uikit/menus/item_names.h"
+#include "uikit/functions/item_names.h"
 
 #include <QStringList>
 

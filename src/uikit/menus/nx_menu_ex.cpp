@@ -2,8 +2,8 @@
 
 #include "core/records/range_error.h"
 #include "uikit/functions/function_manager.h"
+#include "uikit/functions/item_names.h"
 #include "uikit/language/translate.h"
-#include "uikit/menus/item_names.h"
 #include "uikit/menus/menu_box.h"
 #include "uikit/menus/menu_popup.h"
 #include "uikit/theme/theme.h"

@@ -3,7 +3,7 @@
 // the frame and its named controls, what Apply locks while it writes the mouse, the held
 // TM_CLOSECONFIG, the progress bar and OK, the close question, and a monitor that hangs.
 #include "../support/test_monitor_window.h"
-#include "config/app/startup_load.h"
+#include "config/app/startup_plan.h"
 #include "config/dialogs/message_dialog.h"
 #include "config/mainwindow/apply_status.h"
 #include "config/mainwindow/main_window.h"
@@ -35,7 +35,11 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using namespace tzgm;
@@ -48,6 +52,39 @@ using tzgm::test::waitUntil;
 
 namespace {
 
+// A data module in pages of its own that can be put out of the process's reach: any read or
+// write of it while it is closed stops the process.
+class GuardedDataModule {
+public:
+    GuardedDataModule()
+        : bytes_((sizeof(TDM) / pageSize() + 1) * pageSize()),
+          memory_(
+              mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {
+        if (memory_ == MAP_FAILED) {
+            throw std::runtime_error("no pages for the data module");
+        }
+        dm_ = new (memory_) TDM(TDM::Unloaded{});
+    }
+    ~GuardedDataModule() {
+        open();
+        dm_->~TDM();
+        munmap(memory_, bytes_);
+    }
+    GuardedDataModule(const GuardedDataModule&) = delete;
+    GuardedDataModule& operator=(const GuardedDataModule&) = delete;
+
+    TDM& dm() { return *dm_; }
+    void close() { mprotect(memory_, bytes_, PROT_NONE); }
+    void open() { mprotect(memory_, bytes_, PROT_READ | PROT_WRITE); }
+
+private:
+    static std::size_t pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
+
+    std::size_t bytes_;
+    void* memory_;
+    TDM* dm_ = nullptr;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
@@ -57,8 +94,11 @@ protected:
               return answer;
           }) {}
 
-    void create(TDM* data = nullptr, std::function<uikit::ProgramLanguages()> awaitStartupData = {},
-                std::function<uikit::WindowCursorFiles()> awaitCursorFiles = {}) {
+    // A window over data, or over the fixture's module; with awaitStartupData, over the module
+    // that wait hands over (data is then not used).
+    void create(TDM* data = nullptr, std::function<WindowStartupData()> awaitStartupData = {},
+                std::function<uikit::WindowCursorFiles()> awaitCursorFiles = {},
+                PageStartupWork* startupWork = nullptr) {
         auto command =
             std::make_unique<TnxSTDCommand>(dir.filePath(QStringLiteral("absent.ini")), nullptr);
         tzgm::test::useFakeDevice(*command, device);
@@ -67,10 +107,14 @@ protected:
         components.pointer = pointer;
         components.languageFile = languageFile;
         components.programFolder = dir.path();
-        components.startMonitor = false;
-        components.awaitStartupData = std::move(awaitStartupData);
         components.awaitCursorFiles = std::move(awaitCursorFiles);
-        window = std::make_unique<TqdGMConfigMain>(data ? *data : dm, std::move(components));
+        components.startupWork = startupWork;
+        if (awaitStartupData) {
+            components.awaitStartupData = std::move(awaitStartupData);
+            window = std::make_unique<TqdGMConfigMain>(std::move(components));
+        } else {
+            window = std::make_unique<TqdGMConfigMain>(data ? *data : dm, std::move(components));
+        }
         window->show();
     }
 
@@ -530,9 +574,9 @@ TEST_F(MainWindowTest, AWindowBuiltBeforeItsDataArrivesLooksAsOneBuiltAfter) {
 
     questions.clear();
     TDM arriving{TDM::Unloaded{}};
-    create(&arriving, [&] {
+    create(nullptr, [&] {
         arriving.Load();
-        return uikit::TnxLanguage::ReadProgramLanguages(languageFile);
+        return WindowStartupData{arriving, uikit::TnxLanguage::ReadProgramLanguages(languageFile)};
     });
     EXPECT_TRUE(shot() == expected);
     ASSERT_EQ(arriving.StartupErrors().size(), 1u);
@@ -541,8 +585,32 @@ TEST_F(MainWindowTest, AWindowBuiltBeforeItsDataArrivesLooksAsOneBuiltAfter) {
     EXPECT_EQ(questions.value(0), loadedQuestion);
 }
 
-// The program's own reading thread.
-TEST_F(MainWindowTest, AWindowBuiltWhileItsDataIsReadOnAThreadShowsIt) {
+// The module is out of reach until the wait that ends its loading hands it over: a window, or
+// anything it builds, that read it before would stop the test.
+TEST_F(MainWindowTest, TheWindowReadsItsDataModuleOnlyOnceTheWaitHasEndedItsLoading) {
+    // Memory slot Mode1 takes profile 4, which the window shows first.
+    dm.FAllProfileSettingInfo.ReservedData.IntegerData[kReservedMode1Profile] = 3;
+    ASSERT_TRUE(dm.SaveBackToAllProfileSettingInfo());
+    GuardedDataModule arriving;
+    arriving.close();
+    int waits = 0;
+    create(nullptr, [&] {
+        ++waits;
+        arriving.open();
+        arriving.dm().Load();
+        return WindowStartupData{arriving.dm(),
+                                 uikit::TnxLanguage::ReadProgramLanguages(languageFile)};
+    });
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(&window->DM(), &arriving.dm());
+    EXPECT_EQ(window->DM().FProfileIndex, 3);
+    EXPECT_EQ(window->Pages()->View().ProfileButton, 3);
+    window.reset();
+}
+
+// The program's start-up plan: the window built while the plan reads its data, its cursors and
+// draws the mouse on threads of its own.
+TEST_F(MainWindowTest, AWindowBuiltWhileThePlanReadsItsDataOnThreadsShowsIt) {
     const QString builtLanguages = QStringLiteral(TZGM_BIN_DIR "/nx.local");
     if (!QFile::exists(builtLanguages)) {
         GTEST_SKIP() << "nx.local is not built";
@@ -554,14 +622,18 @@ TEST_F(MainWindowTest, AWindowBuiltWhileItsDataIsReadOnAThreadShowsIt) {
     for (const QString& file : {builtLanguages, broken}) {
         SCOPED_TRACE(file.toStdString());
         questions.clear();
-        StartupLoad loading(file, QStringLiteral(TZGM_BIN_DIR));
+        StartupPlan plan({file, QStringLiteral(TZGM_BIN_DIR)}, false);
         create(
-            &loading.DataModule(), [&loading] { return loading.TakeLanguages(); },
-            [&loading] { return loading.TakeCursorFiles(); });
+            nullptr,
+            [&plan] {
+                TDM& loaded = plan.AwaitDataModule();
+                return WindowStartupData{loaded, plan.TakeLanguages()};
+            },
+            [&plan] { return plan.TakeCursorFiles(); }, &plan);
         const bool translated = file == builtLanguages;
         EXPECT_EQ(control("BSBTNAPPLY")->text(),
                   translated ? QStringLiteral("应用") : QStringLiteral("APPLY"));
-        // The cursors of the folder the thread read, not of the window's own (which has none).
+        // The cursors of the folder the plan read, not of the window's own (which has none).
         if (QFile::exists(QStringLiteral(TZGM_BIN_DIR "/image/attack.cur"))) {
             EXPECT_EQ(window->cursor().hotSpot(), QPoint(3, 2));
         }

@@ -21,7 +21,6 @@ ScriptedWindowComponents(const QTemporaryDir& runtime, std::shared_ptr<FakeDevic
         std::make_unique<TnxSTDCommand>(runtime.filePath(QStringLiteral("config.ini")), nullptr);
     useFakeDevice(*components.command, std::move(log));
     components.pointer = platform::createKeepingPointerSettings();
-    components.startMonitor = false;
     components.languageFile = QStringLiteral(TZGM_BIN_DIR "/nx.local");
     components.pageDialogs = &dialogs;
     return components;

@@ -60,7 +60,6 @@ protected:
         components.pointer = platform::createKeepingPointerSettings();
         components.languageFile = dir.filePath(QStringLiteral("absent.local"));
         components.programFolder = dir.path();
-        components.startMonitor = false;
         window = std::make_unique<TqdGMConfigMain>(dm, std::move(components));
         window->show();
         pages = window->Pages();

@@ -1,4 +1,4 @@
-#include "uikit/menus/item_names.h"
+#include "uikit/functions/item_names.h"
 
 #include <set>
 
