@@ -66,17 +66,9 @@ keep_log=${TZGM_BENCH_KEEP_LOG:-}
 echo "load: $(uptime)"
 
 # A display of our own, with a tray.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
-if command -v trayer >/dev/null; then
-    trayer --SetDockType false >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 0.5
-fi
+# shellcheck source=bench/display_with_tray.sh
+source "$root/bench/display_with_tray.sh"
+start_display_with_tray
 
 calls=$work/state/tzgm/vmouse/usbtrev00001/calls.log
 control=$XDG_RUNTIME_DIR/tzgm/vmouse/usbtrev00001

@@ -71,17 +71,10 @@ cleanup() {
 trap cleanup EXIT
 echo "programs: $bin"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display")
-export QT_QPA_PLATFORM=xcb
-if command -v trayer >/dev/null; then
-    trayer --SetDockType false >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 0.5
-fi
+# A display of our own, with a tray.
+# shellcheck source=bench/display_with_tray.sh
+source "$root/bench/display_with_tray.sh"
+start_display_with_tray
 
 # Fresh folders for every start, so nothing of one run reaches the next.
 fresh_folders() {
